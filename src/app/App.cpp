@@ -1,0 +1,197 @@
+#include "app/App.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+#include "GameTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/settings/StoredSettings.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* usage = R"(Usage: skyline [options]
+
+  --help                 show this help and exit
+  --version              show the version and exit
+  --scene NAME           start in the scene NAME of the scene list (default: the first)
+  --scene-file PATH      start in the scene stored in PATH
+  --headless             run without a window
+  --frames N             run N frames of 1/60 s each, then exit
+  --data-dir DIR         keep the stored settings in DIR
+                         (default: $XDG_DATA_HOME/skyline-guardian)
+  --set-int KEY=N        store the integer N under KEY before the first scene loads
+  --set-float KEY=X      store the number X under KEY before the first scene loads
+  --set-string KEY=S     store the text S under KEY before the first scene loads
+  --trace FILE           write one JSON line per event to FILE
+  --seed N               seed of the random source (default 1)
+)";
+
+constexpr float headlessFrame = 1.0f / 60.0f;
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool parsePreset(const std::string& flag, const std::string& value, SettingPreset& preset, std::ostream& err) {
+    const auto eq = value.find('=');
+    if (eq == std::string::npos || eq == 0) {
+        err << "skyline: " << flag << " needs KEY=VALUE, got '" << value << "'\n";
+        return false;
+    }
+    preset.key = value.substr(0, eq);
+    const std::string text = value.substr(eq + 1);
+    bool ok = true;
+    if (flag == "--set-int") {
+        preset.kind = SettingPreset::Kind::Int;
+        ok = parseNumber(text, preset.intValue);
+    } else if (flag == "--set-float") {
+        preset.kind = SettingPreset::Kind::Float;
+        ok = parseNumber(text, preset.floatValue) && std::isfinite(preset.floatValue);
+    } else {
+        preset.kind = SettingPreset::Kind::String;
+        preset.stringValue = text;
+    }
+    if (!ok) err << "skyline: " << flag << " " << preset.key << ": '" << text << "' is not a valid value\n";
+    return ok;
+}
+
+void applyPresets(const Options& options, engine::StoredSettings& settings) {
+    for (auto& p : options.presets) switch (p.kind) {
+            case SettingPreset::Kind::Int: settings.setInt(p.key, p.intValue); break;
+            case SettingPreset::Kind::Float: settings.setFloat(p.key, p.floatValue); break;
+            case SettingPreset::Kind::String: settings.setString(p.key, p.stringValue); break;
+        }
+}
+
+}  // namespace
+
+ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Options o;
+    o.assetDir = SKYLINE_ASSET_DIR;
+    auto fail = [&](const std::string& message) {
+        err << "skyline: " << message << "\nTry 'skyline --help'.\n";
+        return ParseResult{std::nullopt, exitUsage};
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help") {
+            out << usage;
+            return {std::nullopt, exitOk};
+        } else if (a == "--version") {
+            out << "skyline " << SKYLINE_VERSION << "\n";
+            return {std::nullopt, exitOk};
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--scene" || a == "--scene-file" || a == "--data-dir" || a == "--trace" || a == "--frames" ||
+                   a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string") {
+            if (!value(v)) return fail(a + " needs a value");
+            if (a == "--scene") o.scene = v;
+            else if (a == "--scene-file") o.sceneFile = v;
+            else if (a == "--data-dir") o.dataDir = v;
+            else if (a == "--trace") o.traceFile = v;
+            else if (a == "--frames") {
+                long long n = 0;
+                if (!parseNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames, got '" + v + "'");
+                o.frames = n;
+            } else if (a == "--seed") {
+                if (!parseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
+            } else {
+                SettingPreset p;
+                if (!parsePreset(a, v, p, err)) return {std::nullopt, exitUsage};
+                o.presets.push_back(std::move(p));
+            }
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (!o.scene.empty() && !o.sceneFile.empty()) return fail("--scene and --scene-file cannot be used together");
+    return {std::move(o), exitOk};
+}
+
+int run(const Options& options, std::ostream& err) {
+    game::registerTypes();
+    engine::ProjectSettings project;
+    try {
+        project = engine::ProjectSettings::load(options.assetDir / "project.json");
+    } catch (const std::exception& e) {
+        err << "skyline: " << e.what() << "\n";
+        return exitUsage;
+    }
+    engine::Engine engine(std::move(project), options.assetDir);
+    engine.random().seed(options.seed);
+
+    std::unique_ptr<engine::StoredSettings> settings;
+    try {
+        if (!options.traceFile.empty()) engine.setTrace(std::make_unique<engine::Trace>(options.traceFile));
+        const auto dir = options.dataDir.empty() ? engine::StoredSettings::defaultDirectory() : options.dataDir;
+        settings = engine::StoredSettings::open(dir / engine::StoredSettings::fileName,
+                                                [&](const std::string& warning) { engine.log().warning(warning); });
+    } catch (const std::exception& e) {
+        err << "skyline: " << e.what() << "\n";
+        return exitUsage;
+    }
+    engine.log().setSink([&](engine::LogLevel level, const std::string& text) {
+        engine.trace("log", {{"level", engine::toString(level)}, {"text", text}});
+    });
+    settings->setWriteObserver([&](std::string_view key, std::string_view type, std::string_view value) {
+        engine.trace("setting", {{"key", key}, {"type", type}, {"value", value}});
+    });
+    engine.setSettings(settings.get());
+    applyPresets(options, *settings);
+
+    try {
+        if (!options.sceneFile.empty())
+            engine.scenes().loadFileNow(options.sceneFile);
+        else if (!options.scene.empty())
+            engine.scenes().loadNow(options.scene);
+        else if (!engine.scenes().sceneList().empty())
+            engine.scenes().loadNow(engine.scenes().sceneList().front());
+    } catch (const engine::LoadError& e) {
+        err << "skyline: the scene does not load:\n" << e.what() << "\n";
+        return exitUsage;
+    }
+
+    if (!options.headless) err << "skyline: no window yet; running headless.\n";
+    if (options.frames) {
+        engine.runFrames(static_cast<int>(*options.frames), headlessFrame);
+    } else {
+        // Paced at the fixed frame rate until interrupted.
+        auto next = std::chrono::steady_clock::now();
+        for (;;) {
+            engine.step(headlessFrame);
+            next += std::chrono::microseconds(16667);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    return exitOk;
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = parseArguments(args, std::cout, std::cerr);
+    if (!parsed.options) return parsed.status;
+    try {
+        return run(*parsed.options, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "skyline: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace app

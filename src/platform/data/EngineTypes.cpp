@@ -1,0 +1,14 @@
+#include "platform/data/EngineTypes.h"
+
+#include "platform/core/Transform.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace engine {
+
+void registerEngineTypes() {
+    TypeRegistry& r = TypeRegistry::global();
+    if (r.find("Transform")) return;
+    r.add<Transform>("Transform");
+}
+
+}  // namespace engine

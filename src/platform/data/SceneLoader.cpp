@@ -1,0 +1,463 @@
+#include "platform/data/SceneLoader.h"
+
+#include <deque>
+#include <unordered_map>
+
+#include "platform/core/Engine.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace engine {
+
+std::string LoadIssue::text() const {
+    std::string t = file;
+    if (!object.empty()) t += ": object '" + object + "'";
+    if (!field.empty()) t += ": field '" + field + "'";
+    return t + ": " + message;
+}
+
+namespace {
+std::string joinIssues(const std::vector<LoadIssue>& issues) {
+    constexpr std::size_t shown = 20;
+    std::string text;
+    for (std::size_t i = 0; i < issues.size() && i < shown; ++i) text += (i ? "\n" : "") + issues[i].text();
+    if (issues.size() > shown) text += "\n... and " + std::to_string(issues.size() - shown) + " more";
+    return text;
+}
+
+constexpr int maxTemplateDepth = 16;
+
+// One build: every problem is collected, and the caller throws them together at the end.
+class Build final : public ReadContext {
+public:
+    Build(Engine& engine, Scene& scene) : engine_(engine), scene_(scene), registry_(TypeRegistry::global()) {}
+
+    struct Doc {
+        std::string file;
+        SceneObject* root = nullptr;  // set for templates: relative paths start there
+    };
+
+    const Doc& sceneDoc(const std::string& file) { return docs_.emplace_back(Doc{file}); }
+
+    SceneObject* buildObject(const json& j, Transform* parent, const Doc& doc, int depth, bool* activeOut = nullptr);
+    void readFields();
+    void resolveReferences();
+    void bindHooks();
+    void finish() {
+        if (!issues_.empty()) throw LoadError(std::move(issues_));
+    }
+
+    // ReadContext
+    void error(const std::string& message) override {
+        issues_.push_back({at_.doc ? at_.doc->file : std::string(), at_.object, qualified(), message});
+    }
+    void deferReference(std::string path, std::function<std::string(SceneObject*)> assign) override {
+        refs_.push_back({std::move(path), std::move(assign), at_, qualified()});
+    }
+    void deferHook(EventHook& hook, const json& entries) override {
+        hooks_.push_back({&hook, &entries, at_, qualified()});
+    }
+    Assets& assets() override { return engine_.assets(); }
+
+    void problem(const Doc& doc, const std::string& object, const std::string& fieldName, const std::string& message) {
+        issues_.push_back({doc.file, object, fieldName, message});
+    }
+
+private:
+    struct Where {
+        const Doc* doc = nullptr;
+        std::string object;
+        std::string component;
+    };
+    struct FieldSource {
+        std::string name;
+        const json* value;
+        const Doc* doc;
+    };
+    struct PendingComponent {
+        Component* component;
+        const TypeInfo* type;
+        SceneObject* object;
+        std::vector<FieldSource> fields;  // the last value given for each field wins (template, then overrides)
+    };
+    struct PendingRef {
+        std::string path;
+        std::function<std::string(SceneObject*)> assign;
+        Where where;
+        std::string field;
+    };
+    struct PendingHook {
+        EventHook* hook;
+        const json* entries;
+        Where where;
+        std::string field;
+    };
+
+    std::string qualified() const {
+        if (at_.component.empty()) return field;
+        return field.empty() ? at_.component : at_.component + "." + field;
+    }
+    void applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut);
+    void readTransform(SceneObject& o, const json& j, const Doc& doc);
+    void addComponents(SceneObject& o, const json& list, const Doc& doc);
+    void applyOverrides(SceneObject& root, const json& list, const Doc& doc);
+    void setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath);
+    SceneObject* resolve(const std::string& path, const Doc& doc) const;
+    void bindEntry(EventHook& hook, const json& e, const Where& where, const std::string& fieldName);
+
+    Engine& engine_;
+    Scene& scene_;
+    const TypeRegistry& registry_;
+    std::vector<LoadIssue> issues_;
+    std::deque<Doc> docs_;
+    std::vector<PendingComponent> components_;
+    std::unordered_map<Component*, std::size_t> componentIndex_;
+    std::vector<PendingRef> refs_;
+    std::vector<PendingHook> hooks_;
+    Where at_;
+};
+
+SceneObject* Build::buildObject(const json& j, Transform* parent, const Doc& doc, int depth, bool* activeOut) {
+    if (!j.is_object()) {
+        problem(doc, parent ? parent->object().path() : "", "", std::string("expected an object, got ") + jsonKindName(j));
+        return nullptr;
+    }
+    const std::string where = parent ? parent->object().path() + "/" : "";
+    if (auto t = j.find("template"); t != j.end()) {
+        if (!t->is_string()) {
+            problem(doc, where + j.value("name", "?"), "template", "expected a template name");
+            return nullptr;
+        }
+        if (depth >= maxTemplateDepth) {
+            problem(doc, where + j.value("name", "?"), "template", "templates nest too deep (a template uses itself?)");
+            return nullptr;
+        }
+        AssetRef<Template> templ;
+        try {
+            templ = engine_.assets().get<Template>(t->get<std::string>());
+        } catch (const std::exception& e) {
+            problem(doc, where + j.value("name", "?"), "template", e.what());
+            return nullptr;
+        }
+        Doc& tdoc = docs_.emplace_back(Doc{templ->file.string()});
+        SceneObject* o = buildObject(templ->document, parent, tdoc, depth + 1, activeOut);
+        if (!o) return nullptr;
+        tdoc.root = o;
+        applyProperties(*o, j, doc, true, activeOut);
+        return o;
+    }
+    const auto name = j.find("name");
+    if (name == j.end() || !name->is_string()) {
+        problem(doc, where + "?", "name", "every object needs a name (a string)");
+        return nullptr;
+    }
+    const auto activeKey = j.find("active");
+    const bool startsActive = !activeOut && !(activeKey != j.end() && activeKey->is_boolean() && !activeKey->get<bool>());
+    SceneObject& o = scene_.createObject(name->get<std::string>(), parent, startsActive);
+    applyProperties(o, j, doc, false, activeOut);
+    return &o;
+}
+
+void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut) {
+    for (auto& [key, value] : j.items()) {
+        auto bad = [&](const std::string& message) { problem(doc, o.path(), key, message); };
+        if (key == "name") {
+            if (value.is_string()) o.setName(value.get<std::string>());
+            else bad("expected string");
+        } else if (key == "tag") {
+            if (!value.is_string()) bad("expected string");
+            else if (!engine_.project().knowsTag(value.get<std::string>())) bad("unknown tag " + value.dump());
+            else o.setTag(value.get<std::string>());
+        } else if (key == "layer") {
+            int layer = value.is_number_integer() ? value.get<int>()
+                        : value.is_string()       ? engine_.layers().nameToLayer(value.get<std::string>())
+                                                  : -1;
+            if (layer < 0 || layer > 31) bad("expected a layer number 0..31 or a layer name, got " + value.dump());
+            else o.setLayer(layer);
+        } else if (key == "active") {
+            if (!value.is_boolean()) bad("expected bool");
+            else if (activeOut) *activeOut = value.get<bool>();
+            else if (o.activeSelf() != value.get<bool>()) o.setActive(value.get<bool>());
+        } else if (key == "transform") {
+            readTransform(o, value, doc);
+        } else if (key == "components") {
+            addComponents(o, value, doc);
+        } else if (key == "children") {
+            if (!value.is_array()) {
+                bad("expected a list of objects");
+                continue;
+            }
+            for (auto& child : value) buildObject(child, &o.transform(), doc, 0);
+        } else if (key == "overrides" && fromTemplate) {
+            applyOverrides(o, value, doc);
+        } else if (key != "template") {
+            bad("unknown object key");
+        }
+    }
+}
+
+void Build::readTransform(SceneObject& o, const json& j, const Doc& doc) {
+    if (!j.is_object()) return problem(doc, o.path(), "transform", "expected an object");
+    at_ = {&doc, o.path(), "Transform"};
+    for (auto& [key, value] : j.items()) {
+        field = key;
+        Transform& t = o.transform();
+        if (key == "position") {
+            Vec3 p = t.localPosition();
+            Codec<Vec3>::read(p, value, *this);
+            t.setLocalPosition(p);
+        } else if (key == "rotation") {
+            Quat q = t.localRotation();
+            Codec<Quat>::read(q, value, *this);
+            t.setLocalRotation(q);
+        } else if (key == "scale") {
+            Vec3 s = t.localScale();
+            Codec<Vec3>::read(s, value, *this);
+            t.setLocalScale(s);
+        } else {
+            error("unknown transform key");
+        }
+    }
+    field.clear();
+    at_ = {};
+}
+
+void Build::addComponents(SceneObject& o, const json& list, const Doc& doc) {
+    if (!list.is_array()) return problem(doc, o.path(), "components", "expected a list of components");
+    for (auto& c : list) {
+        auto type = c.is_object() ? c.find("type") : c.end();
+        if (!c.is_object() || type == c.end() || !type->is_string()) {
+            problem(doc, o.path(), "components", "every component needs a \"type\" name");
+            continue;
+        }
+        const std::string typeName = type->get<std::string>();
+        const TypeInfo* info = registry_.find(typeName);
+        if (!info) {
+            problem(doc, o.path(), typeName, "unknown component type '" + typeName + "'");
+            continue;
+        }
+        if (!info->create) {
+            problem(doc, o.path(), typeName, "'" + typeName + "' is not a component that can be created");
+            continue;
+        }
+        Component& comp = o.addComponent(info->create());
+        componentIndex_[&comp] = components_.size();
+        components_.push_back({&comp, info, &o, {}});
+        setFieldSources(comp, c, doc, o.path());
+    }
+}
+
+void Build::setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath) {
+    PendingComponent& pc = components_[componentIndex_.at(&c)];
+    for (auto& [key, value] : j.items()) {
+        if (key == "type" || key == "object") continue;
+        if (key == "enabled") {
+            if (value.is_boolean()) c.setEnabled(value.get<bool>());
+            else problem(doc, objectPath, pc.type->name + ".enabled", "expected bool");
+            continue;
+        }
+        auto same = std::find_if(pc.fields.begin(), pc.fields.end(), [&](auto& f) { return f.name == key; });
+        if (same != pc.fields.end()) *same = {key, &value, &doc};
+        else pc.fields.push_back({key, &value, &doc});
+    }
+}
+
+void Build::applyOverrides(SceneObject& root, const json& list, const Doc& doc) {
+    if (!list.is_array()) return problem(doc, root.path(), "overrides", "expected a list of overrides");
+    for (auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+            problem(doc, root.path(), "overrides", "every override needs a component \"type\"");
+            continue;
+        }
+        SceneObject* target = &root;
+        if (auto path = entry.find("object"); path != entry.end() && *path != ".") {
+            Transform* t = path->is_string() ? root.transform().find(path->get<std::string>()) : nullptr;
+            if (!t) {
+                problem(doc, root.path(), "overrides", "no object " + path->dump() + " in this template");
+                continue;
+            }
+            target = &t->object();
+        }
+        const std::string typeName = entry["type"].get<std::string>();
+        const TypeInfo* info = registry_.find(typeName);
+        Component* found = nullptr;
+        for (auto& c : target->components())
+            if (const TypeInfo* ct = registry_.find(typeid(*c)); info && ct && ct->isA(*info) && componentIndex_.count(c.get())) {
+                found = c.get();
+                break;
+            }
+        if (!found) {
+            problem(doc, target->path(), typeName, "override of a component the object does not have");
+            continue;
+        }
+        setFieldSources(*found, entry, doc, target->path());
+    }
+}
+
+void Build::readFields() {
+    for (auto& pc : components_) {
+        for (auto& f : pc.fields) {
+            at_ = {f.doc, pc.object->path(), pc.type->name};
+            field = f.name;
+            auto [info, owner] = pc.type->findField(f.name);
+            if (!info) {
+                error("unknown field of " + pc.type->name);
+                continue;
+            }
+            info->read(owner->self(*pc.component), *f.value, *this);
+        }
+    }
+    field.clear();
+    at_ = {};
+}
+
+SceneObject* Build::resolve(const std::string& path, const Doc& doc) const {
+    if (!path.empty() && path[0] == '/') return scene_.find(std::string_view(path).substr(1));
+    if (doc.root) {
+        if (path == ".") return doc.root;
+        Transform* t = doc.root->transform().find(path);
+        return t ? &t->object() : nullptr;
+    }
+    return scene_.find(path);
+}
+
+void Build::resolveReferences() {
+    for (auto& r : refs_) {
+        SceneObject* o = resolve(r.path, *r.where.doc);
+        std::string problemText = o ? r.assign(o) : "no object at path '" + r.path + "'";
+        if (!problemText.empty()) issues_.push_back({r.where.doc->file, r.where.object, r.field, problemText});
+    }
+}
+
+void Build::bindHooks() {
+    for (auto& h : hooks_)
+        for (std::size_t i = 0; i < h.entries->size(); ++i)
+            bindEntry(*h.hook, (*h.entries)[i], h.where, h.field + "[" + std::to_string(i) + "]");
+}
+
+void Build::bindEntry(EventHook& hook, const json& e, const Where& where, const std::string& fieldName) {
+    auto bad = [&](const std::string& message) { issues_.push_back({where.doc->file, where.object, fieldName, message}); };
+    if (!e.is_object()) return bad("expected a hook entry object");
+    for (auto& [key, value] : e.items())
+        if (key != "target" && key != "component" && key != "operation" && key != "argument")
+            return bad("unknown hook entry key '" + key + "'");
+    if (!e.contains("target") || !e["target"].is_string() || !e.contains("component") || !e["component"].is_string() ||
+        !e.contains("operation") || !e["operation"].is_string())
+        return bad("a hook entry needs \"target\", \"component\" and \"operation\" strings");
+    const std::string targetPath = e["target"], typeName = e["component"], opName = e["operation"];
+    SceneObject* target = resolve(targetPath, *where.doc);
+    if (!target) return bad("no object at path '" + targetPath + "'");
+    const TypeInfo* type = registry_.find(typeName);
+    if (!type) return bad("unknown component type '" + typeName + "'");
+    Component* component = nullptr;
+    for (auto& c : target->components())
+        if (const TypeInfo* ct = registry_.find(typeid(*c)); ct && ct->isA(*type)) {
+            component = c.get();
+            break;
+        }
+    if (!component) return bad("object '" + target->path() + "' has no " + typeName);
+    const OperationInfo* op = type->findOperation(opName);
+    if (!op) return bad(typeName + " has no bindable operation '" + opName + "'");
+
+    HookArgument argument;
+    if (auto a = e.find("argument"); a != e.end()) {
+        switch (op->arg) {
+            case ArgKind::None: return bad(typeName + "." + opName + " takes no argument");
+            case ArgKind::Bool:
+                if (!a->is_boolean()) return bad(typeName + "." + opName + " takes a bool");
+                argument = a->get<bool>();
+                break;
+            case ArgKind::Int:
+                if (!a->is_number_integer()) return bad(typeName + "." + opName + " takes an int");
+                argument = a->get<int>();
+                break;
+            case ArgKind::Float:
+                if (!a->is_number()) return bad(typeName + "." + opName + " takes a float");
+                argument = a->get<float>();
+                break;
+            case ArgKind::String:
+                if (!a->is_string()) return bad(typeName + "." + opName + " takes a string");
+                argument = a->get<std::string>();
+                break;
+            case ArgKind::Reference: {
+                if (a->is_null()) {
+                    argument = Ref<SceneObject>();
+                    break;
+                }
+                if (!a->is_string()) return bad(typeName + "." + opName + " takes a path to an object");
+                SceneObject* o = resolve(a->get<std::string>(), *where.doc);
+                if (!o) return bad("no object at path '" + a->get<std::string>() + "'");
+                argument = Ref<SceneObject>(o);
+                break;
+            }
+        }
+    } else {
+        // Without an argument an operation gets the type's neutral value, as an unset editor field would.
+        switch (op->arg) {
+            case ArgKind::None: break;
+            case ArgKind::Bool: argument = false; break;
+            case ArgKind::Int: argument = 0; break;
+            case ArgKind::Float: argument = 0.0f; break;
+            case ArgKind::String: argument = std::string(); break;
+            case ArgKind::Reference: argument = Ref<SceneObject>(); break;
+        }
+    }
+    if (std::string p = op->check(argument); !p.empty()) return bad(typeName + "." + opName + " " + p);
+    hook.addEntry({Ref<Component>(component), op, std::move(argument)});
+}
+
+}  // namespace
+
+LoadError::LoadError(std::vector<LoadIssue> issues) : std::runtime_error(joinIssues(issues)), issues_(std::move(issues)) {}
+
+json SceneLoader::readFile(const std::filesystem::path& file) {
+    try {
+        return readJsonFile(file);
+    } catch (const std::runtime_error& e) {
+        const std::string prefix = file.string() + ": ";
+        std::string message = e.what();
+        if (message.rfind(prefix, 0) == 0) message = message.substr(prefix.size());
+        throw LoadError({{file.string(), "", "", message}});
+    }
+}
+
+void SceneLoader::buildScene(const json& document, const std::string& file, Scene& scene) {
+    Build build(engine_, scene);
+    const Build::Doc& doc = build.sceneDoc(file);
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
+        build.problem(doc, "", "objects", "a scene file is an object with an \"objects\" list");
+    } else {
+        for (auto& [key, value] : document.items())
+            if (key != "objects") build.problem(doc, "", key, "unknown scene key");
+        for (auto& o : document["objects"]) build.buildObject(o, nullptr, doc, 0);
+    }
+    build.readFields();
+    build.resolveReferences();
+    build.bindHooks();
+    build.finish();
+}
+
+SceneObject& SceneLoader::instantiate(const Template& templ, Scene& scene, Transform* parent, const Vec3* position,
+                                      const Quat* rotation) {
+    Build build(engine_, scene);
+    const Build::Doc& doc = build.sceneDoc(templ.file.string());
+    bool active = true;
+    // The copy is built under an inactive root so nothing comes to life before every phase has passed.
+    SceneObject* root = build.buildObject(templ.document, parent, doc, 0, &active);
+    if (root) const_cast<Build::Doc&>(doc).root = root;
+    build.readFields();
+    build.resolveReferences();
+    build.bindHooks();
+    try {
+        build.finish();
+    } catch (...) {
+        if (root) engine_.destroyImmediate(*root);
+        throw;
+    }
+    if (position) root->transform().setPosition(*position);
+    if (rotation) root->transform().setRotation(*rotation);
+    root->activeSelf_ = active;
+    engine_.hierarchyChanged(*root);
+    return *root;
+}
+
+}  // namespace engine
