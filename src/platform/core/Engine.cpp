@@ -278,8 +278,6 @@ void Engine::destroyComponentNow(Component& c) {
 
 void Engine::tearDown(SceneObject& o) {
     if (o.activeInHierarchy_) deactivateTree(o);
-    Transform& t = o.transform();
-    for (int i = 0; i < t.childCount(); ++i) tearDown(t.child(i)->object());
     for (auto& c : o.components_) {
         routines_.stopAll(c.get());
         if (c->awoken_) {
@@ -289,6 +287,8 @@ void Engine::tearDown(SceneObject& o) {
         routines_.stopAll(c.get());
         unlisten(*c);
     }
+    Transform& t = o.transform();
+    for (int i = 0; i < t.childCount(); ++i) tearDown(t.child(i)->object());
 }
 
 void Engine::destroyNow(SceneObject& o) {

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "support/Probe.h"
+
+using namespace test;
+
+namespace {
+
+void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, tolerance);
+    EXPECT_NEAR(a.y, b.y, tolerance);
+    EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(Transform, WorldPoseFollowsParent) {
+    TestEngine e;
+    Transform& parent = e.instantiateEmpty("parent").transform();
+    Transform& child = e.instantiateEmpty("child", &parent).transform();
+    parent.setPosition({10, 0, 0});
+    parent.setEulerAngles({0, 90, 0});
+    parent.setLocalScale({2, 2, 2});
+    child.setLocalPosition({0, 0, 1});
+    expectNear(child.position(), {12, 0, 0});
+    expectNear(child.forward(), {1, 0, 0});
+    child.setPosition({10, 0, 4});
+    expectNear(child.localPosition(), {-2, 0, 0});
+    expectNear(child.lossyScale(), {2, 2, 2});
+    expectNear(child.inverseTransformPoint(child.position()), {0, 0, 0});
+}
+
+TEST(Transform, ReparentingKeepsOrDropsWorldPose) {
+    TestEngine e;
+    Transform& a = e.instantiateEmpty("a").transform();
+    Transform& b = e.instantiateEmpty("b").transform();
+    a.setPosition({5, 0, 0});
+    b.setPosition({1, 2, 3});
+    b.setParent(&a);
+    expectNear(b.position(), {1, 2, 3});
+    expectNear(b.localPosition(), {-4, 2, 3});
+    b.setParent(nullptr, false);
+    expectNear(b.position(), {-4, 2, 3});
+    EXPECT_EQ(e.activeScene().roots().back().get(), &b.object());
+    a.setParent(&b);
+    b.setParent(&a);  // a cycle is refused
+    EXPECT_EQ(b.parent(), nullptr);
+}
+
+TEST(Transform, SiblingOrder) {
+    TestEngine e;
+    Transform& p = e.instantiateEmpty("p").transform();
+    for (const char* n : {"x", "y", "z"}) e.instantiateEmpty(n, &p);
+    p.child(2)->setAsFirstSibling();
+    EXPECT_EQ(p.child(0)->object().name(), "z");
+    EXPECT_EQ(p.child(1)->object().name(), "x");
+    p.child(0)->setSiblingIndex(5);
+    EXPECT_EQ(p.child(2)->object().name(), "z");
+    EXPECT_EQ(p.child(2)->siblingIndex(), 2);
+    EXPECT_EQ(p.find("y"), p.child(1));
+}
+
+TEST(Transform, RotateLookAtAndTranslate) {
+    TestEngine e;
+    Transform& t = e.instantiateEmpty("t").transform();
+    t.lookAt(Vec3{0, 0, -5});
+    expectNear(t.forward(), {0, 0, -1});
+    t.setRotation(Quat(1, 0, 0, 0));
+    t.rotate({0, 90, 0});
+    t.rotate({90, 0, 0}, Space::Self);  // pitch about the turned right axis
+    expectNear(t.forward(), {0, -1, 0});
+    t.setRotation(Quat(1, 0, 0, 0));
+    t.rotate({0, 90, 0});
+    t.rotate({90, 0, 0}, Space::World);  // pitch about the world's X axis: forward is (1,0,0) and stays
+    expectNear(t.forward(), {1, 0, 0});
+    t.translate({0, 0, 2});
+    expectNear(t.position(), {2, 0, 0}, 1e-3f);
+    const Vec3 euler = t.eulerAngles();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(euler[i] >= 0 && euler[i] < 360);
+}
+
+}  // namespace
