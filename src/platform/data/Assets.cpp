@@ -5,11 +5,18 @@
 
 namespace engine {
 
-Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {
-    addLoader<Template>([](const std::string& name, Assets& a) {
-        const std::filesystem::path rel = std::filesystem::path("templates") / (name + ".json");
-        return std::make_shared<Template>(Template{name, a.root_ / rel, a.readJson(rel)});
-    });
+Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
+
+std::unordered_map<std::type_index, Assets::RawLoader>& Assets::loaders() {
+    static std::unordered_map<std::type_index, RawLoader> all = [] {
+        std::unordered_map<std::type_index, RawLoader> m;
+        m[typeid(Template)] = [](const std::string& name, Assets& a) -> std::shared_ptr<void> {
+            const std::filesystem::path rel = std::filesystem::path("templates") / (name + ".json");
+            return std::make_shared<Template>(Template{name, a.root_ / rel, a.readJson(rel)});
+        };
+        return m;
+    }();
+    return all;
 }
 
 void Assets::checkName(const std::string& name) {

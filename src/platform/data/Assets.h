@@ -48,9 +48,10 @@ public:
     template <class T>
     using Loader = std::function<std::shared_ptr<T>(const std::string& name, Assets& assets)>;
 
+    // Registers the loader of an asset type for every Assets (types register theirs once at start-up).
     template <class T>
-    void addLoader(Loader<T> loader) {
-        loaders_[typeid(T)] = [loader](const std::string& name, Assets& a) -> std::shared_ptr<void> {
+    static void addLoader(Loader<T> loader) {
+        loaders()[typeid(T)] = [loader](const std::string& name, Assets& a) -> std::shared_ptr<void> {
             return loader(name, a);
         };
     }
@@ -62,8 +63,8 @@ public:
         auto& cache = cache_[typeid(T)];
         if (auto it = cache.find(name); it != cache.end())
             return AssetRef<T>(name, std::static_pointer_cast<T>(it->second));
-        auto loader = loaders_.find(typeid(T));
-        if (loader == loaders_.end()) throw std::runtime_error("no loader for the asset type of '" + name + "'");
+        auto loader = loaders().find(typeid(T));
+        if (loader == loaders().end()) throw std::runtime_error("no loader for the asset type of '" + name + "'");
         std::shared_ptr<void> asset = loader->second(name, *this);
         cache.emplace(name, asset);
         return AssetRef<T>(name, std::static_pointer_cast<T>(asset));
@@ -75,7 +76,8 @@ public:
 private:
     static void checkName(const std::string& name);
     std::filesystem::path root_;
-    std::unordered_map<std::type_index, std::function<std::shared_ptr<void>(const std::string&, Assets&)>> loaders_;
+    using RawLoader = std::function<std::shared_ptr<void>(const std::string&, Assets&)>;
+    static std::unordered_map<std::type_index, RawLoader>& loaders();
     std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> cache_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/Ui.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ void registerEngineTypes() {
     TypeRegistry& r = TypeRegistry::global();
     if (r.find("Transform")) return;
     r.add<Transform>("Transform");
+    registerUiTypes();
 }
 
 }  // namespace engine

@@ -304,8 +304,10 @@ public:
         return *this;
     }
 
-    template <class M>
-    TypeBuilder& field(std::string name, M T::*member) {
+    // `member` may belong to a base of T that is not registered itself.
+    template <class M, class Owner>
+    TypeBuilder& field(std::string name, M Owner::*member) {
+        static_assert(std::is_base_of_v<Owner, T>);
         info_.fields.push_back({std::move(name), Codec<M>::label(),
                                 [member](void* owner, const json& v, ReadContext& ctx) {
                                     Codec<M>::read(static_cast<T*>(owner)->*member, v, ctx);
@@ -313,15 +315,18 @@ public:
         return *this;
     }
 
-    TypeBuilder& op(std::string name, void (T::*fn)()) {
+    template <class Owner>
+    TypeBuilder& op(std::string name, void (Owner::*fn)()) {
+        static_assert(std::is_base_of_v<Owner, T>);
         OperationInfo o{std::move(name), ArgKind::None, "none"};
         o.call = [fn](Component& c, const HookArgument&) { (static_cast<T&>(c).*fn)(); };
         info_.operations.push_back(std::move(o));
         return *this;
     }
 
-    template <class A>
-    TypeBuilder& op(std::string name, void (T::*fn)(A)) {
+    template <class A, class Owner>
+    TypeBuilder& op(std::string name, void (Owner::*fn)(A)) {
+        static_assert(std::is_base_of_v<Owner, T>);
         using Arg = std::remove_cvref_t<A>;
         OperationInfo o{std::move(name)};
         if constexpr (std::is_same_v<Arg, bool>) {

@@ -1,0 +1,128 @@
+#pragma once
+// The UI model: the state of rect transforms, canvases, images, text labels, sliders, buttons and toggles.
+// The front end draws it and delivers pointer input to it; here the state is real and testable.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/EventHook.h"
+#include "platform/core/Math.h"
+#include "platform/data/Assets.h"
+
+namespace engine {
+
+template <class T>
+class TypeBuilder;
+
+// A picture for UI images: a colour and a shape the front end draws, named in assets/ui/sprites.json.
+struct Sprite {
+    std::string name;
+    Color color;
+    std::string shape;  // "rect", "rounded", "circle", "icon:<name>"
+};
+
+class RectTransform : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{0, 0};
+    Vec2 sizeDelta{100, 100};
+    static void describe(TypeBuilder<RectTransform>& t);
+};
+
+class Canvas : public Component {
+public:
+    float scaleFactor = 1;
+    Vec2 referenceResolution{1920, 1080};
+    int sortingOrder = 0;
+    static void describe(TypeBuilder<Canvas>& t);
+};
+
+class CanvasGroup : public Component {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    static void describe(TypeBuilder<CanvasGroup>& t);
+};
+
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 4 };
+
+class Image : public Component {
+public:
+    Color color;
+    AssetRef<Sprite> sprite;
+    float fillAmount = 1;
+    bool filled = false;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    bool raycastTarget = true;
+    void setFillAmount(float v);
+    static void describe(TypeBuilder<Image>& t);
+};
+
+enum class TextAlignment { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Component {
+public:
+    std::string text;
+    Color color{0, 0, 0, 1};
+    int fontSize = 32;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    static void describe(TypeBuilder<Text>& t);
+};
+
+// A control that reacts to the pointer only when it is enabled, active, interactable and no canvas group
+// above it blocks it.
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    bool isInteractable() const;
+};
+
+class Button : public Selectable {
+public:
+    EventHook onClick;
+    // A click as the pointer delivers it: ignored when the button does not react.
+    void click();
+    static void describe(TypeBuilder<Button>& t);
+};
+
+class Slider : public Selectable {
+public:
+    float minValue = 0;
+    float maxValue = 1;
+    bool wholeNumbers = false;
+    EventHook onValueChanged;
+    float value() const { return value_; }
+    // Clamps to the range; runs onValueChanged and the value listeners when the value changes.
+    void setValue(float v);
+    void setValueWithoutNotify(float v);
+    void addValueListener(std::function<void(float)> listener) { valueListeners_.push_back(std::move(listener)); }
+    // The value as a fraction of the range, 0 to 1.
+    float normalizedValue() const;
+    static void describe(TypeBuilder<Slider>& t);
+
+private:
+    float value_ = 0;
+    std::vector<std::function<void(float)>> valueListeners_;
+};
+
+class Toggle : public Selectable {
+public:
+    EventHook onValueChanged;
+    bool isOn() const { return isOn_; }
+    void setIsOn(bool on);
+    void setIsOnWithoutNotify(bool on) { isOn_ = on; }
+    void addValueListener(std::function<void(bool)> listener) { valueListeners_.push_back(std::move(listener)); }
+    static void describe(TypeBuilder<Toggle>& t);
+
+private:
+    bool isOn_ = false;
+    std::vector<std::function<void(bool)>> valueListeners_;
+};
+
+void registerUiTypes();
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/SceneObject.h"
+
+namespace engine {
+class CanvasGroup;
+class Image;
+class Text;
+template <class T> class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+// The gameplay HUD: health bar, cash, control panels and mode buttons, control fading, the fade to black,
+// the end-of-level panels and the loading screen.
+class UIManager : public engine::Component {
+public:
+    engine::Ref<engine::SceneObject> canvas;
+    engine::Ref<engine::SceneObject> behaviourCanvas;
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::Ref<engine::SceneObject> PlayerControls;
+    engine::Ref<engine::SceneObject> BikeControls;
+    engine::Ref<engine::SceneObject> CarControls;
+    engine::Ref<engine::SceneObject> FadingPanel;
+    engine::Ref<engine::SceneObject> LoadingScreen;
+    engine::Ref<engine::Image> FadeImage;
+    bool fadeState = false;
+    engine::Ref<engine::SceneObject> ObjectiveCompletePanel;
+    engine::Ref<engine::SceneObject> ObjectiveFailPanel;
+    std::vector<engine::Ref<engine::Text>> cash;
+    engine::Ref<engine::SceneObject> aimButton;
+    engine::Ref<engine::SceneObject> punchButton;
+    engine::Ref<engine::SceneObject> flyButton;
+    engine::Ref<engine::SceneObject> sprintButton;
+    engine::Ref<engine::SceneObject> jumpButton;
+    engine::Ref<engine::SceneObject> crosshair;
+    engine::Ref<engine::Image> healthBarFill;
+
+    void Init();
+    void SetHeathBarFill(float value);
+    void OffControls(bool state);
+    void carControls(bool state);
+    void bikeControls(bool state);
+    void Fading(float Time);
+    void stopPlayerState(bool state);
+    void Loading(std::string name);
+    void ObjectiveComplete();
+    void ObjectiveFail();
+    void CashUpdate(int val);
+    void EnableAimMode(bool val);
+    void EnableFlyMode(bool val);
+    void RestrictMeleeMode(bool val);
+    void RestrictRangedMode(bool val);
+    void RestrictGroundMode(bool val);
+
+    void update() override;
+
+    static void describe(engine::TypeBuilder<UIManager>& t);
+};
+
+}  // namespace game
