@@ -1,0 +1,49 @@
+#pragma once
+// An engine over the shipped assets with a fresh stored-settings file, for game component tests.
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "platform/settings/StoredSettings.h"
+#include "support/Probe.h"
+
+namespace test {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("skyline-test-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+};
+
+// Constructed before the engine and destroyed after it, so hooks that run at tear-down still find the store.
+struct SettingsHolder {
+    TempDir dir;
+    std::unique_ptr<StoredSettings> store = StoredSettings::open(dir.path / StoredSettings::fileName);
+};
+
+inline const std::filesystem::path& shippedAssets() {
+    static const std::filesystem::path p = SKYLINE_ASSET_DIR;
+    return p;
+}
+
+struct GameEngine : SettingsHolder, Engine {
+    GameEngine() : Engine(ProjectSettings::load(shippedAssets() / "project.json"), shippedAssets()) {
+        registerTestTypes();
+        Probe::journal().clear();
+        log().setEcho(false);
+        setSettings(store.get());
+    }
+    StoredSettings& prefs() { return *store; }
+    void frames(int n) { runFrames(n, 1.0f / 60.0f); }
+};
+
+}  // namespace test
