@@ -7,11 +7,12 @@
 #include "core/SaveManager.h"
 #include "customization/CarManager.h"
 #include "levels/Objective.h"
-#include "platform/audio/Audio.h"
+#include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/settings/StoredSettings.h"
-#include "platform/vehicles/Vehicles.h"
+#include "platform/vehicles/CarController.h"
+#include "platform/vehicles/MotorbikeController.h"
 #include "ui/UIManager.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/hudnav/HudNavigationSystem.h"
-#include "platform/vehicles/Vehicles.h"
+#include "platform/vehicles/CarCamera.h"
 
 namespace game {
 
