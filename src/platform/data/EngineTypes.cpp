@@ -2,6 +2,8 @@
 
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/InputTypes.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/ui/Ui.h"
 
 namespace engine {
@@ -11,6 +13,8 @@ void registerEngineTypes() {
     if (r.find("Transform")) return;
     r.add<Transform>("Transform");
     registerUiTypes();
+    registerInputTypes();
+    registerNavigationTypes();
 }
 
 }  // namespace engine
