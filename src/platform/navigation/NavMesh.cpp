@@ -374,8 +374,10 @@ void NavMesh::applyMove(NavMeshAgent& agent, float dt) {
     agent.position_ = vec(ag->npos);
     Transform& t = agent.transform();
     if (agent.updatePosition) t.setPosition(agent.position_);
+    // The last creeping into a stop wavers with the crowd's velocity sampling: it does not turn the object.
     const Vec3 flat{ag->vel[0], 0.0f, ag->vel[2]};
-    if (agent.updateRotation && glm::dot(flat, flat) > 1e-6f)
+    const float turningSpeed = 0.1f * agent.speed;
+    if (agent.updateRotation && glm::dot(flat, flat) > turningSpeed * turningSpeed)
         t.setRotation(math::rotateTowards(t.rotation(), math::lookRotation(flat), agent.angularSpeed * dt));
 }
 
