@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshSource.h"
 
-class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
@@ -72,7 +72,6 @@ public:
 
 private:
     struct Deleters {
-        void operator()(dtNavMesh* p) const;
         void operator()(dtNavMeshQuery* p) const;
         void operator()(dtCrowd* p) const;
     };
@@ -87,7 +86,7 @@ private:
 
     Engine& engine_;
     NavMeshBuildSettings settings_;
-    std::unique_ptr<dtNavMesh, Deleters> navMesh_;
+    NavMeshData navMesh_;
     std::unique_ptr<dtNavMeshQuery, Deleters> query_;
     std::unique_ptr<dtCrowd, Deleters> crowd_;
     std::unique_ptr<dtQueryFilter> filter_;
