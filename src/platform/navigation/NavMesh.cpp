@@ -219,10 +219,7 @@ void NavMesh::resetCrowd(int capacity) {
     crowd_.reset();
     while (capacity < static_cast<int>(agents_.size())) capacity *= 2;
     crowdCapacity_ = capacity;
-    for (NavMeshAgent* a : agents_) {
-        if (a->crowdIndex_ < 0) a->position_ = a->transform().position();
-        a->crowdIndex_ = -1;
-    }
+    for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     if (!navMesh_) return;
     crowd_.reset(dtAllocCrowd());
     float widest = settings_.agentRadius;
@@ -232,8 +229,10 @@ void NavMesh::resetCrowd(int capacity) {
         crowd_.reset();
         return;
     }
+    // Everyone rejoins where their object stands. (Agents enabled by a scene load joined the old mesh for a
+    // moment; the new scene's mesh is built right after and places them again.)
     for (NavMeshAgent* a : agents_) {
-        if (!placeAgent(*a, a->position_)) continue;
+        if (!placeAgent(*a, a->transform().position())) continue;
         if (a->hasDestination_) setAgentDestination(*a, a->destination_);
     }
 }
@@ -278,7 +277,6 @@ bool NavMesh::placeAgent(NavMeshAgent& agent, const Vec3& position) {
     p.userData = &agent;
     agent.crowdIndex_ = crowd_->addAgent(raw(onMesh), &p);
     agent.position_ = onMesh;
-    if (agent.updatePosition) agent.transform().setPosition(onMesh);
     return agent.crowdIndex_ >= 0;
 }
 

@@ -62,7 +62,8 @@ public:
     // ---- for NavMeshAgent ----
     void addAgent(NavMeshAgent& agent);
     void removeAgent(NavMeshAgent& agent);
-    // Puts the agent on the mesh at the point nearest `position`; false when there is none.
+    // Puts the agent in the crowd at the mesh point nearest `position` (its object moves with the next
+    // crowd update); false when there is none.
     bool placeAgent(NavMeshAgent& agent, const Vec3& position);
     bool setAgentDestination(NavMeshAgent& agent, const Vec3& point);
     void resetAgentPath(NavMeshAgent& agent);

@@ -153,11 +153,34 @@ TEST_F(NavMeshBuild, LargeFloorsSpanManyTiles) {
     EXPECT_NEAR(pathLength(path), std::hypot(110.0f, 50.0f), 0.5f);
 }
 
+std::filesystem::path writeScene(const char* name, const char* text) {
+    const auto file = std::filesystem::temp_directory_path() / name;
+    std::ofstream(file) << text;
+    return file;
+}
+
+TEST(NavMeshScene, AgentsOfANewSceneStandOnItsMeshNotTheOld) {
+    TestEngine e;
+    e.addSystem<NavMesh>(e);
+    const auto small = writeScene("skyline-nav-small.json", R"({"objects": [
+        {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
+         "components": [{"type": "NavMeshSource", "size": [20, 1, 20]}]}]})");
+    const auto large = writeScene("skyline-nav-large.json", R"({"objects": [
+        {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
+         "components": [{"type": "NavMeshSource", "size": [40, 1, 40]}]},
+        {"name": "Walker", "transform": {"position": [10.2, 0, 0]}, "components": [{"type": "NavMeshAgent"}]}]})");
+    e.scenes().loadFileNow(small);
+    e.scenes().loadFileNow(large);  // the walker wakes while the small floor's mesh, whose edge is near, still stands
+    std::filesystem::remove(small);
+    std::filesystem::remove(large);
+    e.frames(5);
+    EXPECT_NEAR(flatDistance(e.find("Walker")->transform().position(), {10.2f, 0, 0}), 0, 0.01f);
+}
+
 TEST(NavMeshScene, ActivatingASceneBuildsItsMesh) {
     TestEngine e;
     auto& nav = e.addSystem<NavMesh>(e);
-    const auto file = std::filesystem::temp_directory_path() / "skyline-nav-scene.json";
-    std::ofstream(file) << R"({"objects": [
+    const auto file = writeScene("skyline-nav-scene.json", R"({"objects": [
         {"name": "Settings", "components": [{"type": "NavMeshSettings", "agentRadius": 1.0}]},
         {"name": "Ground", "transform": {"position": [0, -0.5, 0]},
          "components": [{"type": "NavMeshSource", "shape": "Box", "size": [16, 1, 16]}]},
@@ -165,7 +188,7 @@ TEST(NavMeshScene, ActivatingASceneBuildsItsMesh) {
          "components": [{"type": "NavMeshSource", "area": "Obstacle", "size": [2, 2, 2]}]},
         {"name": "Walker", "transform": {"position": [-5, 0, 0]},
          "components": [{"type": "NavMeshAgent", "speed": 5, "stoppingDistance": 0.5}]}
-    ]})";
+    ]})");
     e.scenes().loadFileNow(file);
     std::filesystem::remove(file);
     EXPECT_TRUE(nav.hasMesh());
