@@ -1,8 +1,10 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Ui.h"
+#include "platform/vehicles/VehicleTypes.h"
 
 namespace engine {
 
@@ -11,6 +13,8 @@ void registerEngineTypes() {
     if (r.find("Transform")) return;
     r.add<Transform>("Transform");
     registerUiTypes();
+    registerCameraModuleTypes();
+    registerVehicleTypes();
 }
 
 }  // namespace engine
