@@ -3,6 +3,8 @@
 #include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/InputTypes.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -15,6 +17,8 @@ void registerEngineTypes() {
     registerUiTypes();
     registerCameraModuleTypes();
     registerVehicleTypes();
+    registerInputTypes();
+    registerNavigationTypes();
 }
 
 }  // namespace engine
