@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/camera/CameraRig.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
 
 using namespace test;
 
@@ -107,6 +109,30 @@ TEST(FreeLookCamera, AxesMoveByInputTimesSpeedAndWrapOrClamp) {
     r.e.frames(10);
     EXPECT_NEAR(f.xAxis.value, 160, 1e-2f);
     expectNear(r.main.transform().position(), before);
+}
+
+TEST(FreeLookCamera, NamedInputAxesAreReadFromTheTouchInput) {
+    TestEngine e;
+    addCameraSystem(e);
+    auto& controls = e.addSystem<TouchInput>().addSource<VirtualControls>();
+    auto& f = e.instantiateEmpty("FreeLook").addComponent<FreeLookCamera>();  // reads "Mouse X" and "Mouse Y"
+    controls.setAxis(Axis::MouseX, 0.5f);
+    controls.setAxis(Axis::MouseY, -1);
+    e.frames(6);
+    EXPECT_NEAR(f.xAxis.value, 0.5f * 300 * 0.1f, 1e-3f);
+    EXPECT_NEAR(f.yAxis.value, 0.5f - 2 * 0.1f, 1e-4f);
+    // Without a name the axis takes whatever value it is given.
+    f.xAxis.inputAxisName.clear();
+    f.xAxis.inputAxisValue = 0;
+    e.frames(6);
+    EXPECT_NEAR(f.xAxis.value, 15, 1e-3f);
+    // A name the touch input does not know reads nothing and is reported once.
+    f.yAxis.inputAxisName = "Pitch";
+    f.yAxis.inputAxisValue = 0;
+    const float y = f.yAxis.value;
+    e.frames(3);
+    EXPECT_FLOAT_EQ(f.yAxis.value, y);
+    EXPECT_EQ(e.log().count("FreeLook: no input axis named 'Pitch'"), 1u);
 }
 
 TEST(FreeLookCamera, NoiseShakesTheAimDeterministicallyWithinItsGain) {
