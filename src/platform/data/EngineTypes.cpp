@@ -1,5 +1,6 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/audio/AudioModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Ui.h"
@@ -12,6 +13,7 @@ void registerEngineTypes() {
     // Hooks switch objects on and off through their transforms.
     TypeBuilder<Transform>(r.add<Transform>("Transform")).op("SetActive", &Transform::setObjectActive);
     registerUiTypes();
+    registerAudioModuleTypes();
 }
 
 }  // namespace engine
