@@ -10,6 +10,7 @@
 #include "platform/ads/AdSystem.h"
 #include "platform/ads/InGameAdService.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
@@ -161,6 +162,7 @@ int run(const Options& options, std::ostream& err) {
         return exitUsage;
     }
     engine::Engine engine(std::move(project), options.assetDir);
+    engine::addCameraSystem(engine);
     engine.random().seed(options.seed);
 
     std::unique_ptr<engine::StoredSettings> settings;
