@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/tween/TweenTypes.h"
 #include "platform/ui/Ui.h"
 
 namespace engine {
@@ -11,6 +12,7 @@ void registerEngineTypes() {
     if (r.find("Transform")) return;
     r.add<Transform>("Transform");
     registerUiTypes();
+    registerTweenTypes();
 }
 
 }  // namespace engine
