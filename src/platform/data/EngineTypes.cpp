@@ -10,7 +10,8 @@ namespace engine {
 void registerEngineTypes() {
     TypeRegistry& r = TypeRegistry::global();
     if (r.find("Transform")) return;
-    r.add<Transform>("Transform");
+    // Hooks switch objects on and off through their transforms.
+    TypeBuilder<Transform>(r.add<Transform>("Transform")).op("SetActive", &Transform::setObjectActive);
     registerUiTypes();
     registerTweenTypes();
 }
