@@ -1,5 +1,6 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Ui.h"
@@ -11,6 +12,7 @@ void registerEngineTypes() {
     if (r.find("Transform")) return;
     r.add<Transform>("Transform");
     registerUiTypes();
+    registerAnimationTypes();
 }
 
 }  // namespace engine
