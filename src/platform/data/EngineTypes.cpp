@@ -1,5 +1,6 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/tween/TweenTypes.h"
@@ -14,6 +15,7 @@ void registerEngineTypes() {
     TypeBuilder<Transform>(r.add<Transform>("Transform")).op("SetActive", &Transform::setObjectActive);
     registerUiTypes();
     registerTweenTypes();
+    registerAnimationTypes();
 }
 
 }  // namespace engine
