@@ -1,5 +1,7 @@
 #include "GameTypes.h"
 
+#include "camera/CameraTypes.h"
+#include "customization/CustomizationTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
 #include "ui/UiTypes.h"
@@ -8,6 +10,8 @@ namespace game {
 
 void registerTypes() {
     engine::registerEngineTypes();
+    registerCameraTypes();
+    registerCustomizationTypes();
     registerUiGameTypes();
     registerLevelTypes();
 }
