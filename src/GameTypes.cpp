@@ -4,7 +4,9 @@
 #include "audio/AudioTypes.h"
 #include "camera/CameraTypes.h"
 #include "customization/CustomizationTypes.h"
+#include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
+#include "ui/UiTypes.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void registerTypes() {
     engine::registerEngineTypes();
     registerCameraTypes();
     registerCustomizationTypes();
+    registerUiGameTypes();
+    registerLevelTypes();
     registerAudioTypes();
     registerAdsTypes();
 }
