@@ -5,6 +5,8 @@ find_package(nlohmann_json 3.11 CONFIG REQUIRED)
 find_package(glm CONFIG REQUIRED)
 find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
+# tweeny is header-only and ships no CMake files.
+find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
 if(SKYLINE_BENCH)
   find_package(benchmark REQUIRED)
 endif()

@@ -1,8 +1,12 @@
 #include "GameTypes.h"
 
+#include "ads/AdsTypes.h"
+#include "audio/AudioTypes.h"
 #include "camera/CameraTypes.h"
 #include "customization/CustomizationTypes.h"
+#include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
+#include "ui/UiTypes.h"
 
 namespace game {
 
@@ -10,6 +14,10 @@ void registerTypes() {
     engine::registerEngineTypes();
     registerCameraTypes();
     registerCustomizationTypes();
+    registerUiGameTypes();
+    registerLevelTypes();
+    registerAudioTypes();
+    registerAdsTypes();
 }
 
 }  // namespace game

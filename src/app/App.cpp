@@ -7,10 +7,14 @@
 #include <thread>
 
 #include "GameTypes.h"
+#include "platform/ads/AdSystem.h"
+#include "platform/ads/InGameAdService.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/device/Device.h"
 #include "platform/settings/StoredSettings.h"
 
 namespace app {
@@ -32,6 +36,10 @@ constexpr const char* usage = R"(Usage: skyline [options]
   --set-string KEY=S     store the text S under KEY before the first scene loads
   --trace FILE           write one JSON line per event to FILE
   --seed N               seed of the random source (default 1)
+  --ads MODE             ads are ready, none or failing (default ready); the ad network starts
+                         only with its application key stored under AdAppKey
+                         (--set-string AdAppKey=KEY)
+  --online yes|no        report the internet as reachable or not (default: probe the network)
 )";
 
 constexpr float headlessFrame = 1.0f / 60.0f;
@@ -74,6 +82,17 @@ void applyPresets(const Options& options, engine::StoredSettings& settings) {
         }
 }
 
+// Sound (silent until the sound device lands), the in-game ads and the device; the device is returned
+// because the frame loop honours its quit request.
+engine::Device& addDeviceSystems(engine::Engine& engine, const Options& options, const engine::StoredSettings& settings) {
+    engine.addSystem<engine::AudioSystem>(std::make_unique<engine::NullAudioDevice>());
+    engine.addSystem<engine::AdSystem>(
+        std::make_unique<engine::InGameAdService>(options.adMode, settings.getString("AdAppKey"), engine.log()));
+    auto& device = engine.addSystem<engine::Device>(engine.log());
+    device.setReachabilityOverride(options.online);
+    return device;
+}
+
 }  // namespace
 
 ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -100,7 +119,8 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene" || a == "--scene-file" || a == "--data-dir" || a == "--trace" || a == "--frames" ||
-                   a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string") {
+                   a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string" || a == "--ads" ||
+                   a == "--online") {
             if (!value(v)) return fail(a + " needs a value");
             if (a == "--scene") o.scene = v;
             else if (a == "--scene-file") o.sceneFile = v;
@@ -112,6 +132,13 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
                 o.frames = n;
             } else if (a == "--seed") {
                 if (!parseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
+            } else if (a == "--ads") {
+                const auto mode = engine::parseAdMode(v);
+                if (!mode) return fail("--ads needs ready, none or failing, got '" + v + "'");
+                o.adMode = *mode;
+            } else if (a == "--online") {
+                if (v != "yes" && v != "no") return fail("--online needs yes or no, got '" + v + "'");
+                o.online = v == "yes";
             } else {
                 SettingPreset p;
                 if (!parsePreset(a, v, p, err)) return {std::nullopt, exitUsage};
@@ -156,6 +183,7 @@ int run(const Options& options, std::ostream& err) {
     });
     engine.setSettings(settings.get());
     applyPresets(options, *settings);
+    engine::Device& device = addDeviceSystems(engine, options, *settings);
 
     try {
         if (!options.sceneFile.empty())
@@ -171,11 +199,11 @@ int run(const Options& options, std::ostream& err) {
 
     if (!options.headless) err << "skyline: no window yet; running headless.\n";
     if (options.frames) {
-        engine.runFrames(static_cast<int>(*options.frames), headlessFrame);
+        for (long long i = 0; i < *options.frames && !device.quitRequested(); ++i) engine.step(headlessFrame);
     } else {
-        // Paced at the fixed frame rate until interrupted.
+        // Paced at the fixed frame rate until interrupted or the game quits.
         auto next = std::chrono::steady_clock::now();
-        for (;;) {
+        while (!device.quitRequested()) {
             engine.step(headlessFrame);
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);

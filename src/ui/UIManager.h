@@ -59,6 +59,16 @@ public:
     void update() override;
 
     static void describe(engine::TypeBuilder<UIManager>& t);
+
+private:
+    engine::Routine fadeRoutine(float duration);
+    engine::Routine loadingRoutine(std::string name);
+    void showEndPanel(engine::SceneObject* panel);
 };
+
+// What the loading screen shows for a load progress (0 to 1, held at 0.9 until the scene is activated):
+// the slider value and the percentage label.
+float loadingSliderValue(float progress);
+std::string loadingLabel(float progress);
 
 }  // namespace game

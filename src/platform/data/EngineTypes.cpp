@@ -1,10 +1,13 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioModuleTypes.h"
 #include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/tween/TweenTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -20,6 +23,9 @@ void registerEngineTypes() {
     registerVehicleTypes();
     registerInputTypes();
     registerNavigationTypes();
+    registerTweenTypes();
+    registerAnimationTypes();
+    registerAudioModuleTypes();
 }
 
 }  // namespace engine

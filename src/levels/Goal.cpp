@@ -1,0 +1,26 @@
+#include "levels/Goal.h"
+
+#include "levels/GoalManager.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace game {
+
+void Goal::onEnable() {
+    if (GoalManager* display = GoalManager::Instance.get()) display->SetCurrentGoal(this);
+}
+
+void Goal::describe(engine::TypeBuilder<Goal>& t) { t.field("info", &Goal::info); }
+
+void completeCurrentGoal(const std::vector<engine::Ref<Goal>>& goals, int& currentGoal) {
+    const int count = static_cast<int>(goals.size());
+    if (currentGoal < 0 || currentGoal >= count || !goals[currentGoal]) return;
+    goals[currentGoal]->object().setActive(false);
+    ++currentGoal;
+    if (currentGoal == count) {
+        if (GoalManager* display = GoalManager::Instance.get()) display->SetGoalGraphic(false);
+        return;
+    }
+    if (Goal* next = goals[currentGoal].get()) next->object().setActive(true);
+}
+
+}  // namespace game

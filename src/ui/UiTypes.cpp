@@ -1,0 +1,15 @@
+#include "ui/UiTypes.h"
+
+#include "platform/data/TypeRegistry.h"
+#include "ui/UIManager.h"
+#include "ui/UIRotate.h"
+
+namespace game {
+
+void registerUiGameTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::global();
+    r.add<UIManager>("UIManager");
+    r.add<UIRotate>("UIRotate");
+}
+
+}  // namespace game
