@@ -365,7 +365,7 @@ void Animator::advance(int layer, float dt, RootDelta& root) {
     if (layer == 0 && current.rootMotion)
         fromCurrent = motionRootDelta(current.motion, l.current.previousTime, l.current.time, current.loop);
     if (l.next.state < 0) {
-        root = fromCurrent;
+        if (layer == 0) root = fromCurrent;
         return;
     }
     const AnimatorState& next = stateOf(layer, l.next.state);

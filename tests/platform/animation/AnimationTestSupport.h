@@ -1,5 +1,6 @@
 #pragma once
 // Stand-in state hooks and a small rig for the animation tests.
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,24 +11,41 @@
 
 namespace test {
 
-// Writes "<label>.enter" and "<label>.exit" to one journal and counts updates.
+// Writes "<label>.enter" and "<label>.exit" to one journal and counts updates per label.
 struct JournalHook : StateHook {
     std::string label;
-    int updates = 0;
     static std::vector<std::string>& journal() {
         static std::vector<std::string> j;
         return j;
     }
+    static std::map<std::string, int>& updates() {
+        static std::map<std::string, int> u;
+        return u;
+    }
     void onStateEnter(Animator&, const StateInfo&, int) override { journal().push_back(label + ".enter"); }
-    void onStateUpdate(Animator&, const StateInfo&, int) override { ++updates; }
+    void onStateUpdate(Animator&, const StateInfo&, int) override { ++updates()[label]; }
     void onStateExit(Animator&, const StateInfo&, int) override { journal().push_back(label + ".exit"); }
     static void describe(TypeBuilder<JournalHook>& t) { t.field("label", &JournalHook::label); }
+};
+
+struct ThrowingHook : StateHook {
+    void onStateEnter(Animator&, const StateInfo&, int) override { throw std::runtime_error("boom"); }
+};
+
+// Cross-fades to `target` when its state is entered.
+struct FadingHook : StateHook {
+    std::string target;
+    void onStateEnter(Animator& a, const StateInfo&, int) override { a.crossFade(target, 0); }
+    static void describe(TypeBuilder<FadingHook>& t) { t.field("target", &FadingHook::target); }
 };
 
 inline void registerAnimationTestHooks() {
     registerTestTypes();
     StateHookTypes::global().add<JournalHook>("JournalHook");
+    StateHookTypes::global().add<ThrowingHook>("ThrowingHook");
+    StateHookTypes::global().add<FadingHook>("FadingHook");
     JournalHook::journal().clear();
+    JournalHook::updates().clear();
 }
 
 // An engine over tests/data with the animator system and the stand-in hooks.

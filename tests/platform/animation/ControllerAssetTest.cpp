@@ -107,6 +107,7 @@ TEST(AnimatorControllerAsset, EveryProblemOfAFileIsReportedAtOnce) {
 }
 
 TEST(AnimatorControllerAsset, AvatarErrorsNameTheBone) {
+    registerTestTypes();
     TempDir dir;
     write(dir.path / "animation/avatars/Odd.json", R"({"bones": {"Hips": "Hips", "Tail": "Hips/Tail", "Head": ""}})");
     Assets assets(dir.path);
