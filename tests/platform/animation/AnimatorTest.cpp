@@ -519,8 +519,12 @@ TEST_F(IkTest, TwoBoneIkPutsTheHandOnReachableTargets) {
         user.during = nullptr;
         const Vec3 wanted = glm::mix(start, target, c.weight);
         EXPECT_LT(glm::length(hand.position() - wanted), 0.002f) << c.offset.x << " " << c.offset.y << " " << c.offset.z;
-        // The bones keep their lengths.
-        EXPECT_NEAR(glm::length(hand.position() - anim.getBoneTransform(HumanBone::LeftLowerArm)->position()), 0.3f, 1e-4);
+        // The bones keep their lengths, and a straight arm bends at the elbow the natural way: backward.
+        const Vec3 elbow = anim.getBoneTransform(HumanBone::LeftLowerArm)->position();
+        EXPECT_NEAR(glm::length(hand.position() - elbow), 0.3f, 1e-4);
+        const Vec3 line = glm::normalize(hand.position() - shoulder.position());
+        const Vec3 offset = elbow - shoulder.position() - line * glm::dot(elbow - shoulder.position(), line);
+        if (c.offset.y < 0) EXPECT_LT(offset.z, -0.01f) << "elbow bent forward";
     }
     // Out of reach: the arm stretches straight toward the target.
     const Vec3 far = shoulder.position() + Vec3(0, 0, 2);
