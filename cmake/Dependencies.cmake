@@ -8,3 +8,12 @@ find_package(Threads REQUIRED)
 if(SKYLINE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Recast/Detour ship neither CMake nor pkg-config files: wrap the Debian libraries as imported targets.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd)
+  find_library(${lib}_LIBRARY ${lib} REQUIRED)
+  add_library(recast::${lib} UNKNOWN IMPORTED)
+  set_target_properties(recast::${lib} PROPERTIES
+    IMPORTED_LOCATION "${${lib}_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
+endforeach()

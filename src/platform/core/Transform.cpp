@@ -136,6 +136,8 @@ void Transform::setSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(self));
 }
 
+void Transform::setObjectActive(bool active) { object().setActive(active); }
+
 Transform* Transform::find(std::string_view path) const {
     const Transform* t = this;
     while (!path.empty()) {

@@ -63,6 +63,8 @@ public:
     void setAsFirstSibling() { setSiblingIndex(0); }
     void setAsLastSibling() { setSiblingIndex(1 << 30); }
     bool isChildOf(const Transform& other) const;
+    // Switches this transform's object on or off; bindable in scene data as Transform.SetActive.
+    void setObjectActive(bool active);
     // A descendant by relative path of child names ("Arm/Hand").
     Transform* find(std::string_view path) const;
 

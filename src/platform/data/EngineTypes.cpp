@@ -1,17 +1,26 @@
 #include "platform/data/EngineTypes.h"
 
 #include "platform/animation/AnimationTypes.h"
+#include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/InputTypes.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/ui/Ui.h"
+#include "platform/vehicles/VehicleTypes.h"
 
 namespace engine {
 
 void registerEngineTypes() {
     TypeRegistry& r = TypeRegistry::global();
     if (r.find("Transform")) return;
-    r.add<Transform>("Transform");
+    // Hooks switch objects on and off through their transforms.
+    TypeBuilder<Transform>(r.add<Transform>("Transform")).op("SetActive", &Transform::setObjectActive);
     registerUiTypes();
+    registerCameraModuleTypes();
+    registerVehicleTypes();
+    registerInputTypes();
+    registerNavigationTypes();
     registerAnimationTypes();
 }
 
