@@ -192,6 +192,22 @@ TEST_F(AnimatorTest, AnyStateTransitionsLeaveEveryStateButTheirTarget) {
     e.frames(5);
     EXPECT_TRUE(in("Dead"));
     EXPECT_TRUE(journal().empty()) << "the dead state was entered again";
+    // The trigger was used up there, so it does not linger to strike after the next play.
+    anim.play("Idle");
+    e.frames(2);
+    EXPECT_TRUE(in("Idle"));
+}
+
+TEST_F(AnimatorTest, AnAnyStateTransitionMayRestartItsTarget) {
+    use("Machine");
+    anim.play("Once");
+    e.frames(10);
+    journal().clear();
+    anim.setTrigger("Again");
+    e.frames(1);
+    EXPECT_TRUE(in("Once"));
+    EXPECT_LT(anim.getCurrentStateInfo(0).normalizedTime, 0.02f);
+    EXPECT_THAT(journal(), ElementsAre("once.enter", "once.exit"));
 }
 
 TEST_F(AnimatorTest, CrossFadeAndPlayTakeEffectInTheNextStep) {
@@ -295,6 +311,7 @@ TEST_F(AnimatorTest, BlendTreeAndMaskedLayersPoseTheBones) {
         EXPECT_NEAR(signedEuler(chest).y, 30, 0.01);
     }
     anim.setLayerWeight(1, 0.5f);
+    EXPECT_EQ(anim.getLayerWeight(1), 0.5f);
     e.frames(1);
     EXPECT_NEAR(signedEuler(chest).y, 15, 0.01);
     anim.setLayerWeight(anim.getLayerIndex("Upper"), 0);

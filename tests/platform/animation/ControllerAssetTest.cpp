@@ -54,6 +54,8 @@ TEST(AnimatorControllerAsset, BadAssetsNameTheFileAndTheFaultyPart) {
         {controllerWith(R"({"name": "Idle", "transitions": [{"to": "Idle", "exitTime": 1, "duration": -1}]})"), "\"duration\" must not be negative"},
         {controllerWith(R"({"name": "Idle"})", R"("anyState": [{"to": "Idle", "exitTime": 0.5}], )"),
          "any-state transition to 'Idle': an any-state transition has no exit time"},
+        {controllerWith(R"({"name": "Idle", "transitions": [{"to": "Idle", "exitTime": 1, "canTransitionToSelf": true}]})"),
+         "\"canTransitionToSelf\" belongs to any-state transitions"},
         {controllerWith(R"({"name": "Idle", "hooks": [{"type": "NotAHook"}]})"), "state 'Idle': hook type 'NotAHook' is not registered"},
         {controllerWith(R"({"name": "Idle", "hooks": [{"type": "JournalHook", "label": 3}]})"),
          "state 'Idle', hook 'JournalHook': label: expected string, got int"},
