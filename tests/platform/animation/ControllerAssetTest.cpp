@@ -108,6 +108,25 @@ TEST(AnimatorControllerAsset, EveryProblemOfAFileIsReportedAtOnce) {
     }
 }
 
+TEST(AnimatorControllerAsset, AnObjectWithABadControllerDoesNotLoad) {
+    registerTestTypes();
+    TempDir dir;
+    write(dir.path / "animation/controllers/Broken.json", controllerWith(R"({"name": "Idle", "clip": "gone"})"));
+    write(dir.path / "templates/Guard.json",
+          R"({"name": "Guard", "components": [{"type": "Animator", "controller": "Broken"}]})");
+    Engine e({}, dir.path);
+    e.log().setEcho(false);
+    try {
+        e.instantiate(*e.assets().get<Template>("Guard"));
+        ADD_FAILURE();
+    } catch (const LoadError& err) {
+        const std::string message = err.what();
+        EXPECT_NE(message.find("Animator.controller"), std::string::npos) << message;
+        EXPECT_NE(message.find("Broken.json:\n  layer 'Base', state 'Idle': clip 'gone' does not load"), std::string::npos)
+            << message;
+    }
+}
+
 TEST(AnimatorControllerAsset, AvatarErrorsNameTheBone) {
     registerTestTypes();
     TempDir dir;
