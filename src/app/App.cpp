@@ -10,6 +10,7 @@
 #include "platform/ads/AdSystem.h"
 #include "platform/ads/InGameAdService.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/animation/AnimatorSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -163,6 +164,7 @@ int run(const Options& options, std::ostream& err) {
     }
     engine::Engine engine(std::move(project), options.assetDir);
     engine::addCameraSystem(engine);
+    engine.addSystem<engine::AnimatorSystem>();
     engine.random().seed(options.seed);
 
     std::unique_ptr<engine::StoredSettings> settings;
