@@ -20,9 +20,8 @@ public:
     AudioDevice& device() { return *device_; }
     void beginFrame(Engine& engine) override;
 
-    // A voice of `owner` (null: a placed sound of its own, at `volumeScale`). The source's main voice is
-    // the one its isPlaying and time report; its one-shots are not.
-    // `now` is the engine's real time.
+    // A voice of `owner` (null: a placed sound of its own, at `volumeScale`), starting at the engine's real
+    // time `now`. The source's main voice is the one its isPlaying and playbackTime report; one-shots are not.
     VoiceId start(AudioSource* owner, AssetRef<AudioClip> clip, float volumeScale, bool loop, bool main,
                   std::optional<Vec3> position, double now);
     void stopVoices(const AudioSource& owner);
