@@ -3,6 +3,7 @@
 #include "ads/AdsTypes.h"
 #include "audio/AudioTypes.h"
 #include "camera/CameraTypes.h"
+#include "core/CoreTypes.h"
 #include "customization/CustomizationTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
@@ -12,6 +13,7 @@ namespace game {
 
 void registerTypes() {
     engine::registerEngineTypes();
+    registerCoreTypes();
     registerCameraTypes();
     registerCustomizationTypes();
     registerUiGameTypes();

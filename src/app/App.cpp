@@ -7,11 +7,7 @@
 #include <thread>
 
 #include "GameTypes.h"
-#include "platform/ads/AdSystem.h"
-#include "platform/ads/InGameAdService.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/animation/AnimatorSystem.h"
-#include "platform/camera/CameraSystem.h"
+#include "app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
@@ -83,16 +79,6 @@ void applyPresets(const Options& options, engine::StoredSettings& settings) {
         }
 }
 
-// Sound (silent until the sound device lands), the in-game ads and the device; the device is returned
-// because the frame loop honours its quit request.
-engine::Device& addDeviceSystems(engine::Engine& engine, const Options& options, const engine::StoredSettings& settings) {
-    engine.addSystem<engine::AudioSystem>(std::make_unique<engine::NullAudioDevice>());
-    engine.addSystem<engine::AdSystem>(
-        std::make_unique<engine::InGameAdService>(options.adMode, settings.getString("AdAppKey"), engine.log()));
-    auto& device = engine.addSystem<engine::Device>(engine.log());
-    device.setReachabilityOverride(options.online);
-    return device;
-}
 
 }  // namespace
 
@@ -163,8 +149,6 @@ int run(const Options& options, std::ostream& err) {
         return exitUsage;
     }
     engine::Engine engine(std::move(project), options.assetDir);
-    engine::addCameraSystem(engine);
-    engine.addSystem<engine::AnimatorSystem>();
     engine.random().seed(options.seed);
 
     std::unique_ptr<engine::StoredSettings> settings;
@@ -185,7 +169,8 @@ int run(const Options& options, std::ostream& err) {
     });
     engine.setSettings(settings.get());
     applyPresets(options, *settings);
-    engine::Device& device = addDeviceSystems(engine, options, *settings);
+    engine::Device& device =
+        addSystems(engine, {options.adMode, settings->getString("AdAppKey"), options.online});
 
     try {
         if (!options.sceneFile.empty())
