@@ -8,3 +8,5 @@ find_package(Threads REQUIRED)
 if(SKYLINE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# Bullet's own CMake package is broken on Debian; its pkg-config file is sound.
+pkg_check_modules(BT REQUIRED IMPORTED_TARGET bullet)

@@ -2,6 +2,7 @@
 
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/Ui.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void registerEngineTypes() {
     // Hooks switch objects on and off through their transforms.
     TypeBuilder<Transform>(r.add<Transform>("Transform")).op("SetActive", &Transform::setObjectActive);
     registerUiTypes();
+    registerPhysicsTypes();
 }
 
 }  // namespace engine
