@@ -13,7 +13,6 @@ namespace engine {
 namespace {
 
 constexpr float contactOffset = 0.01f;  // surfaces closer than this touch
-constexpr float slidingSpeed = 0.01f;   // tangential speed above which dynamic friction applies
 
 enum Phase { Enter, Stay, Exit };
 
@@ -185,6 +184,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
 }
 
 void MaterialWorld::solveConstraints(btContactSolverInfo& info) {
+    // Contacts slower than what two steps of gravity give count as resting: static friction holds them,
+    // also on the step a body lands.
+    const btScalar slidingSpeed = 2 * getGravity().length() * info.m_timeStep;
     btDispatcher& d = *getDispatcher();
     for (int m = 0; m < d.getNumManifolds(); ++m) {
         btPersistentManifold& manifold = *d.getManifoldByIndexInternal(m);
@@ -491,9 +493,15 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     rb.compound_.reset();
     rb.moveTarget_.reset();
     rb.velocity_ = rb.angularVelocity_ = Vec3(0, 0, 0);
-    // Colliders that stay on (only the body was switched off) become static or join a body further up.
+    // Colliders that stay on (only the body was switched off) become static or join a body further up,
+    // and so may those the body refused.
+    std::vector<Collider*> below;
+    rb.object().getComponentsInChildren(below);
+    for (Collider* c : below)
+        if (c->inWorld() && !c->object_ && !c->body_ && std::find(colliders.begin(), colliders.end(), c) == colliders.end())
+            colliders.push_back(c);
     for (Collider* c : colliders)
-        if (c->isActiveAndEnabled()) attach(*c);
+        if (c->isActiveAndEnabled() && c->object().activeInHierarchy()) attach(*c);
 }
 
 namespace {
