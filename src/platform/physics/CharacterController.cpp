@@ -51,6 +51,20 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+struct GroundRay : btCollisionWorld::RayResultCallback {
+    MoverFilter filter;
+    btVector3 normal{0, 0, 0};
+
+    explicit GroundRay(MoverFilter f) : filter(f) { m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+    bool needsCollision(btBroadphaseProxy* p) const override { return filter.accepts(p); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return r.m_hitFraction;
+    }
+};
+
 struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
     MoverFilter filter;
     const btCollisionObject* probe;
@@ -77,9 +91,9 @@ struct PenetrationCallback : btCollisionWorld::ContactResultCallback {
 class Mover {
 public:
     Mover(btCollisionWorld& world, btCollisionObject& probe, const btCapsuleShape& shape, MoverFilter filter,
-          float skin, float slopeLimitDegrees)
+          float skin, float slopeLimitDegrees, float stepOffset)
         : world_(world), probe_(probe), shape_(shape), filter_(filter), skin_(skin),
-          cosSlope_(std::cos(glm::radians(std::clamp(slopeLimitDegrees, 0.0f, 90.0f)))) {}
+          cosSlope_(std::cos(glm::radians(std::clamp(slopeLimitDegrees, 0.0f, 90.0f)))), stepOffset_(stepOffset) {}
 
     // Pushes the centre out of whatever the capsule overlaps.
     void depenetrate(Vec3& centre) const {
@@ -92,17 +106,16 @@ public:
         }
     }
 
-    std::uint32_t move(Vec3& centre, const Vec3& motion, float stepOffset) const {
+    // Moves the centre by `motion`, stepping up ledges when `stepping`; returns the collision flags.
+    std::uint32_t move(Vec3& centre, const Vec3& motion, bool stepping) const {
         const Vec3 start = centre;
         std::uint32_t flags = 0;
         SweepHit landing;
-        attempt(centre, motion, stepOffset, flags, landing);
-        // Stepping must not carry the capsule up a slope it could not walk: then move without the step.
-        const bool climbedSteep = stepOffset > 0 && landing.hit && landing.normal.y < cosSlope_ && centre.y > start.y + 1e-4f;
-        if (climbedSteep) {
+        const float lift = stepping ? stepOffset_ : 0;
+        attempt(centre, motion, lift, flags, landing);
+        if (lift > 0 && !validStep(start, centre, landing)) {
             centre = start;
             flags = 0;
-            landing = {};
             attempt(centre, motion, 0, flags, landing);
         }
         return flags;
@@ -111,19 +124,31 @@ public:
 private:
     enum class Pass { Up, Side, Down };
 
+    float feetBelowCentre() const { return shape_.getHalfHeight() + shape_.getRadius(); }
+
+    // A step may end on flat ground, or on the edge of a ledge no higher than the step offset above the
+    // feet it started from; never on a slope too steep to walk.
+    bool validStep(const Vec3& start, const Vec3& end, const SweepHit& landing) const {
+        if (!landing.hit || landing.normal.y >= cosSlope_ || end.y <= start.y + 1e-4f) return true;
+        const float startFeet = start.y - feetBelowCentre();
+        return landing.point.y <= startFeet + stepOffset_ + skin_ && walkableBelow(end, stepOffset_ + skin_);
+    }
+
     void attempt(Vec3& c, const Vec3& motion, float lift, std::uint32_t& flags, SweepHit& landing) const {
         const Vec3 horizontal(motion.x, 0, motion.z);
         if (glm::length(horizontal) < 1e-5f) lift = 0;
         const float up = std::max(motion.y, 0.0f);
         const float down = std::max(-motion.y, 0.0f);
-        const float raised = up + lift > 0 ? slide(c, {0, up + lift, 0}, Pass::Up, flags, nullptr) : 0;
-        slide(c, horizontal, Pass::Side, flags, nullptr);
+        const float raised = up + lift > 0 ? slide(c, {0, up + lift, 0}, Pass::Up, flags, nullptr, 0) : 0;
+        slide(c, horizontal, Pass::Side, flags, nullptr, 0);
         const float drop = std::max(raised - up, 0.0f) + down;
-        if (drop > 0) slide(c, {0, -drop, 0}, Pass::Down, flags, &landing);
+        if (drop > 0) slide(c, {0, -drop, 0}, Pass::Down, flags, &landing, drop + skin_);
     }
 
-    // Moves the centre along `motion`, sliding along what it meets; returns the distance travelled.
-    float slide(Vec3& c, Vec3 motion, Pass pass, std::uint32_t& flags, SweepHit* lastHit) const {
+    // Moves the centre along `motion`, sliding along what it meets; returns the distance travelled. In the
+    // down pass the capsule stops on walkable ground, and on a steep contact (the edge of a ledge) when
+    // there is walkable ground under its axis within `reach` below its feet; on a steep slope it slides.
+    float slide(Vec3& c, Vec3 motion, Pass pass, std::uint32_t& flags, SweepHit* lastHit, float reach) const {
         const Vec3 intended = motion;
         float travelled = 0;
         for (int i = 0; i < maxSlides; ++i) {
@@ -144,7 +169,7 @@ private:
             if (pass == Pass::Up) break;
             Vec3 n = h.normal;
             const bool walkable = n.y >= cosSlope_;
-            if (pass == Pass::Down && walkable) break;
+            if (pass == Pass::Down && (walkable || walkableBelow(c, reach))) break;
             if (pass == Pass::Side && !walkable) {  // a wall: slide along it, never up it
                 n.y = 0;
                 const float l = glm::length(n);
@@ -156,6 +181,14 @@ private:
             if (glm::dot(motion, intended) <= 0) break;
         }
         return travelled;
+    }
+
+    // Whether a ray down the capsule's axis finds walkable ground within `reach` below its feet.
+    bool walkableBelow(const Vec3& centre, float reach) const {
+        GroundRay ray(filter_);
+        const btVector3 from = toBt(centre);
+        world_.rayTest(from, from - btVector3(0, feetBelowCentre() + reach, 0), ray);
+        return ray.hasHit() && ray.normal.normalized().y() >= cosSlope_;
     }
 
     SweepHit sweep(const Vec3& from, const Vec3& dir, float length) const {
@@ -180,6 +213,7 @@ private:
     MoverFilter filter_;
     float skin_;
     float cosSlope_;
+    float stepOffset_;
 };
 
 }  // namespace
@@ -223,14 +257,14 @@ std::uint32_t CharacterController::move(const Vec3& displacement) {
     auto& capsule = static_cast<btCapsuleShape&>(*shape());
     bt.queryObject.setCollisionShape(&capsule);
     const MoverFilter filter{ownObject(), w->collisionMask(layerBit(object().layer()))};
-    const Mover mover(bt.world, bt.queryObject, capsule, filter, std::isfinite(skinWidth_) ? std::max(skinWidth_, 0.0f) : 0.0f,
-                      std::isfinite(slopeLimit_) ? slopeLimit_ : 45.0f);
+    const auto valid = [](float v, float fallback) { return std::isfinite(v) ? v : fallback; };
+    const Mover mover(bt.world, bt.queryObject, capsule, filter, std::max(valid(skinWidth_, 0), 0.0f),
+                      valid(slopeLimit_, 45), std::max(valid(stepOffset_, 0), 0.0f));
 
     const Vec3 offset = before.pose.rotation * (center() * before.scale);
     Vec3 centre = before.pose.position + offset;
     mover.depenetrate(centre);
-    const float step = isGrounded() && std::isfinite(stepOffset_) ? std::max(stepOffset_, 0.0f) : 0.0f;
-    flags_ = mover.move(centre, displacement, step);
+    flags_ = mover.move(centre, displacement, isGrounded());
     t.setPosition(centre - offset);
     w->placeOwnObject(*this, worldPose(t).pose, false);
     const float dt = time().deltaTime;
