@@ -696,6 +696,9 @@ void PhysicsWorld::dispatchContacts() {
             deliver(touching_[i++], Exit);
         } else if (newFirst) {
             deliver(current_[j++], Enter);
+        } else if (touching_[i].trigger != current_[j].trigger) {  // a collider became or stopped being a trigger
+            deliver(touching_[i++], Exit);
+            deliver(current_[j++], Enter);
         } else {
             if (current_[j].awake) deliver(current_[j], Stay);
             ++i;

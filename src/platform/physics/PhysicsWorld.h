@@ -41,6 +41,7 @@ public:
     static constexpr std::uint32_t defaultQueryLayers = ~(1u << ignoreRaycastLayer);
     static constexpr float infinity = std::numeric_limits<float>::infinity();
 
+    // Serves the current engine, the one it is added to.
     PhysicsWorld();
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

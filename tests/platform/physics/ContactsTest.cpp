@@ -63,6 +63,17 @@ TEST_F(ContactsTest, TheEnteringCollisionCarriesTheImpactVelocity) {
     EXPECT_NEAR(onFloor.relative.y, -6.3f, 0.2f);
 }
 
+TEST_F(ContactsTest, BecomingATriggerEndsTheCollisionAndStartsAnOverlap) {
+    ground();
+    SceneObject& crate = box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    ContactLog& onCrate = logOf(crate);
+    steps(3);
+    crate.getComponent<Collider>()->setIsTrigger(true);
+    steps(3);
+    EXPECT_THAT(onCrate.changes(), ElementsAre("enter Ground", "exit Ground", "trigger enter Ground"));
+    EXPECT_LT(crate.transform().position().y, 0.5f) << "a body whose only collider is a trigger falls through";
+}
+
 TEST_F(ContactsTest, CollidersOfABodyReportToTheBodysObjectToo) {
     ground();
     SceneObject& body = object("Body", {0, 1, 0}, [](SceneObject& o) { o.addComponent<Rigidbody>(); });
