@@ -61,6 +61,11 @@ public:
     std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance = infinity,
                                       std::uint32_t layerMask = defaultQueryLayers,
                                       TriggerInteraction triggers = TriggerInteraction::UseGlobal);
+    std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance = infinity,
+                                      std::uint32_t layerMask = defaultQueryLayers,
+                                      TriggerInteraction triggers = TriggerInteraction::UseGlobal) {
+        return raycast(Ray{origin, direction}, maxDistance, layerMask, triggers);
+    }
     // Every hit along the ray, nearest first, written into `hits` (cleared first).
     void raycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance = infinity,
                     std::uint32_t layerMask = defaultQueryLayers,

@@ -44,7 +44,7 @@ TEST_F(QueryTest, ARayFromInsideAColliderDoesNotHitIt) {
     // The beam starts inside the hero's own capsule and must reach the wall.
     SceneObject& hero = object("Hero", {0, 1, 0}, [](SceneObject& o) { o.addComponent<CapsuleCollider>(); o.addComponent<Rigidbody>(); });
     SceneObject& wall = box("Wall", {0, 1, 10}, {10, 10, 1});
-    auto hit = world.raycast({hero.transform().position(), hero.transform().forward()});
+    auto hit = world.raycast(hero.transform().position(), hero.transform().forward());
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, wall.getComponent<Collider>());
     EXPECT_NEAR(hit->distance, 9.5f, 1e-3);
