@@ -10,3 +10,12 @@ if(SKYLINE_BENCH)
 endif()
 # Bullet's own CMake package is broken on Debian; its pkg-config file is sound.
 pkg_check_modules(BT REQUIRED IMPORTED_TARGET bullet)
+
+# Recast/Detour ship neither CMake nor pkg-config files: wrap the Debian libraries as imported targets.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd)
+  find_library(${lib}_LIBRARY ${lib} REQUIRED)
+  add_library(recast::${lib} UNKNOWN IMPORTED)
+  set_target_properties(recast::${lib} PROPERTIES
+    IMPORTED_LOCATION "${${lib}_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
+endforeach()

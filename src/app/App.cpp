@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "GameTypes.h"
+#include "platform/animation/AnimatorSystem.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
@@ -134,6 +136,8 @@ int run(const Options& options, std::ostream& err) {
         return exitUsage;
     }
     engine::Engine engine(std::move(project), options.assetDir);
+    engine::addCameraSystem(engine);
+    engine.addSystem<engine::AnimatorSystem>();
     engine.random().seed(options.seed);
 
     std::unique_ptr<engine::StoredSettings> settings;

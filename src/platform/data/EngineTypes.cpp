@@ -1,9 +1,14 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
+#include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/InputTypes.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/Ui.h"
+#include "platform/vehicles/VehicleTypes.h"
 
 namespace engine {
 
@@ -13,6 +18,11 @@ void registerEngineTypes() {
     // Hooks switch objects on and off through their transforms.
     TypeBuilder<Transform>(r.add<Transform>("Transform")).op("SetActive", &Transform::setObjectActive);
     registerUiTypes();
+    registerCameraModuleTypes();
+    registerVehicleTypes();
+    registerInputTypes();
+    registerNavigationTypes();
+    registerAnimationTypes();
     registerPhysicsTypes();
 }
 
