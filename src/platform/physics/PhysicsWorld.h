@@ -8,7 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collision.h"
-#include "platform/physics/Ray.h"
+#include "platform/core/Ray.h"
 
 class btCollisionObject;
 
