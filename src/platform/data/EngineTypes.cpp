@@ -8,6 +8,7 @@
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/tween/TweenTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -26,6 +27,7 @@ void registerEngineTypes() {
     registerTweenTypes();
     registerAnimationTypes();
     registerAudioModuleTypes();
+    registerPhysicsTypes();
 }
 
 }  // namespace engine
