@@ -29,7 +29,7 @@ void AddsMain::AnyAdReward() { AddsCalling::ShowReward(); }
 
 // State 2 doubles the reward at a level's end. The menu's reward (state 1) is granted by the main menu.
 void AddsMain::RewardSystem() {
-    const int state = engine().settings()->getInt("RewardState");
+    const int state = engine().settings().getInt("RewardState");
     if (state != 2 || !SaveManager::Instance) return;
     // Doubled as 32-bit cash arithmetic is: wrapping, never undefined.
     const int doubled = static_cast<int>(2u * static_cast<std::uint32_t>(RewardCash));

@@ -25,14 +25,14 @@ bool applyTo(const std::vector<Ref<AudioSource>>& sources, bool muted, float vol
 }  // namespace
 
 void ApplyAudioSetting::onEnable() {
-    const StoredSettings& prefs = *engine().settings();
+    const StoredSettings& prefs = engine().settings();
     if (!applyTo(audioSource, prefs.getInt("MainToogle") == 1, prefs.getFloat("MainAudio"))) return;
     applyTo(SFXSource, prefs.getInt("SFXToogle") == 1, prefs.getFloat("SFXAudio"));
 }
 
 // Lets a scene silence the game's sound (true) and bring it back, but never over the player's own mute.
 void ApplyAudioSetting::MainMusicStateSet(bool state) {
-    if (engine().settings()->getInt("MainToogle") == 1) return;
+    if (engine().settings().getInt("MainToogle") == 1) return;
     if (AudioController* controller = AudioController::audioControllerInstance.get()) controller->MainMusicState(state);
 }
 

@@ -30,7 +30,7 @@ void AudioController::awake() {
 
 // Written once per installation, so a volume the player later sets to 0 stays 0.
 void AudioController::writeFirstRunDefaults() {
-    StoredSettings& prefs = *engine().settings();
+    StoredSettings& prefs = engine().settings();
     if (prefs.getInt("FirstTime") != 0) return;
     if (prefs.getFloat("MainAudio") == 0) prefs.setFloat("MainAudio", 0.5f);
     if (prefs.getFloat("SFXAudio") == 0) prefs.setFloat("SFXAudio", 1.0f);
@@ -53,7 +53,7 @@ void AudioController::AudioSigelton() {
 
 void AudioController::PlayAudio() {
     if (!thisAudioSource || !thisAudioSource->clip) return;
-    const StoredSettings& prefs = *engine().settings();
+    const StoredSettings& prefs = engine().settings();
     thisAudioSource->volume = prefs.getInt("MainToogle") == 1 ? 0.0f : prefs.getFloat("MainAudio");
     thisAudioSource->loop = true;
     thisAudioSource->play();
@@ -62,7 +62,7 @@ void AudioController::PlayAudio() {
 void AudioController::PlaySFX(int PassIndex) {
     const auto* clip = clipAt(SFXClips, PassIndex, "SFXClips");
     if (!clip || !sfx_AudioSource) return;
-    const StoredSettings& prefs = *engine().settings();
+    const StoredSettings& prefs = engine().settings();
     sfx_AudioSource->volume = prefs.getInt("SFXToogle") == 1 ? 0.0f : prefs.getFloat("SFXAudio");
     sfx_AudioSource->clip = *clip;
     sfx_AudioSource->play();

@@ -19,7 +19,7 @@ void AudioSetting::onDisable() { restoreTimeScale(); }
 
 // Loading the controls is not the player moving them, so their change handlers do not run.
 void AudioSetting::GetSettingPrefs() {
-    const StoredSettings& prefs = *engine().settings();
+    const StoredSettings& prefs = engine().settings();
     if (!sliderMain) return;
     sliderMain->setValueWithoutNotify(prefs.getFloat("MainAudio"));
     if (!sliderSFX) return;
@@ -36,7 +36,7 @@ void AudioSetting::OnValueChanged() {
     AudioController* controller = AudioController::audioControllerInstance.get();
     if (!controller || !sliderMain) return;
     controller->MianAudioVolumeSettings(sliderMain->value());
-    engine().settings()->setFloat("MainAudio", sliderMain->value());
+    engine().settings().setFloat("MainAudio", sliderMain->value());
     restartPass(PasOnValueChanged(0));
 }
 
@@ -44,7 +44,7 @@ void AudioSetting::OnValueChangedSFX() {
     AudioController* controller = AudioController::audioControllerInstance.get();
     if (!controller || !sliderSFX) return;
     controller->SFXAudioVolumeSettings(sliderSFX->value());
-    engine().settings()->setFloat("SFXAudio", sliderSFX->value());
+    engine().settings().setFloat("SFXAudio", sliderSFX->value());
     restartPass(PasOnValueChanged(1));
 }
 
@@ -52,7 +52,7 @@ void AudioSetting::MuteMainMusic() {
     if (!toggleMain) return;
     if (AudioController* controller = AudioController::audioControllerInstance.get()) {
         controller->MainAudioMuteSetting(toggleMain->isOn());
-        engine().settings()->setInt("MainToogle", toggleMain->isOn() ? 1 : 0);
+        engine().settings().setInt("MainToogle", toggleMain->isOn() ? 1 : 0);
     }
     restartPass(passOnMute(0));
 }
@@ -61,7 +61,7 @@ void AudioSetting::MuteSFXMusic() {
     AudioController* controller = AudioController::audioControllerInstance.get();
     if (!controller || !toggleSFX) return;
     controller->SFXAudioMuteSetting(toggleSFX->isOn());
-    engine().settings()->setInt("SFXToogle", toggleSFX->isOn() ? 1 : 0);
+    engine().settings().setInt("SFXToogle", toggleSFX->isOn() ? 1 : 0);
     restartPass(passOnMute(1));
 }
 
@@ -97,7 +97,7 @@ Routine AudioSetting::PasOnValueChanged(int val) {
         AudioSource* source = sourcesOf(*scene, val)[i].get();
         if (!source) break;
         runAtFullSpeed();
-        source->volume = engine().settings()->getFloat(key);
+        source->volume = engine().settings().getFloat(key);
         co_await WaitForEndOfFrame{};
     }
     restoreTimeScale();

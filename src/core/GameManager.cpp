@@ -83,7 +83,7 @@ void GameManager::ChangeCharacter(int meshNumber) {
             mesh->transform().setAsFirstSibling();
         }
     }
-    if (StoredSettings* s = engine().settings()) s->setInt("changePlayer", meshNumber);
+    engine().settings().setInt("changePlayer", meshNumber);
 }
 
 void GameManager::DriveCar(bool DriveIt) {
@@ -155,12 +155,12 @@ void GameManager::showRewardAds() {
 }
 
 void GameManager::TwoXRewardAds() {
-    if (StoredSettings* s = engine().settings()) s->setInt("RewardState", 2);
+    engine().settings().setInt("RewardState", 2);
     showRewardAds();
 }
 
 void GameManager::SkipReward() {
-    if (StoredSettings* s = engine().settings()) s->setInt("RewardState", 3);
+    engine().settings().setInt("RewardState", 3);
     showRewardAds();
 }
 

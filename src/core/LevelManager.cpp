@@ -69,7 +69,7 @@ void LevelManager::RandomLevel() {
 
 void LevelManager::unlockLevel(int index) {
     engine().log().info(std::to_string(index));
-    if (StoredSettings* s = engine().settings()) s->setInt("UnlockLevel" + std::to_string(index), 1);
+    engine().settings().setInt("UnlockLevel" + std::to_string(index), 1);
 }
 
 void LevelManager::FailCurrentObjective() {

@@ -19,24 +19,16 @@ int addToStoredCash(StoredSettings& store, int amount) {
     return store.getInt("Cash", 0);
 }
 
-namespace {
-StoredSettings& store(const Component& c) {
-    StoredSettings* s = c.engine().settings();
-    if (!s) throw std::logic_error("the stored settings are not open");
-    return *s;
-}
-}  // namespace
-
 void SaveManager::Init() {
     if (!Instance) Instance = this;
 }
 
-int SaveManager::CurrentLevel() const { return store(*this).getInt("Level", 0); }
-void SaveManager::setCurrentLevel(int level) { store(*this).setInt("Level", level); }
-int SaveManager::Cash() const { return store(*this).getInt("Cash", 0); }
+int SaveManager::CurrentLevel() const { return engine().settings().getInt("Level", 0); }
+void SaveManager::setCurrentLevel(int level) { engine().settings().setInt("Level", level); }
+int SaveManager::Cash() const { return engine().settings().getInt("Cash", 0); }
 
 void SaveManager::setCash(int amount) {
-    const int total = addToStoredCash(store(*this), amount);
+    const int total = addToStoredCash(engine().settings(), amount);
     if (GameManager* hub = GameManager::instance.get(); hub && hub->uIManager) hub->uIManager->CashUpdate(total);
 }
 

@@ -208,7 +208,7 @@ TEST(AddsMain, TheFirstOneLivesAcrossSceneLoadsAndLaterOnesGo) {
     e.addsMain(80);
     EXPECT_EQ(AddsMain::Instance.get(), &first);
     EXPECT_EQ(e.findObjectsOfType<AddsMain>().size(), 1u);
-    e.scenes().loadNow("Start");
+    e.scenes().loadNow("MainMenu");
     e.frames(1);
     EXPECT_EQ(AddsMain::Instance.get(), &first);
 }
@@ -222,10 +222,10 @@ TEST(TestLoadScene, LoadsItsSceneAndShowsAds) {
     ads.closeOverlay();
     loader.showInterstitial();
     EXPECT_EQ(ads.currentOverlay()->kind, AdOverlay::Kind::Interstitial);
-    loader.SceneToLoad = "Start";
+    loader.SceneToLoad = "MainMenu";
     loader.SwitchScene();
     e.frames(1);
-    EXPECT_EQ(e.activeScene().name(), "Start");
+    EXPECT_EQ(e.activeScene().name(), "MainMenu");
 }
 
 TEST(BundleIdList, TheLastOneCreatedIsTheInstance) {

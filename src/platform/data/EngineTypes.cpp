@@ -5,6 +5,7 @@
 #include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/hudnav/HudNavigationSystem.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/tween/TweenTypes.h"
@@ -22,6 +23,7 @@ void registerEngineTypes() {
     registerUiTypes();
     registerCameraModuleTypes();
     registerVehicleTypes();
+    registerHudNavigationTypes();
     registerInputTypes();
     registerNavigationTypes();
     registerTweenTypes();
