@@ -1,8 +1,10 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Ui.h"
+#include "platform/vehicles/VehicleTypes.h"
 
 namespace engine {
 
@@ -12,6 +14,8 @@ void registerEngineTypes() {
     // Hooks switch objects on and off through their transforms.
     TypeBuilder<Transform>(r.add<Transform>("Transform")).op("SetActive", &Transform::setObjectActive);
     registerUiTypes();
+    registerCameraModuleTypes();
+    registerVehicleTypes();
 }
 
 }  // namespace engine
