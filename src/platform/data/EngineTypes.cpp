@@ -3,6 +3,7 @@
 #include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -16,6 +17,7 @@ void registerEngineTypes() {
     registerUiTypes();
     registerCameraModuleTypes();
     registerVehicleTypes();
+    registerGraphicsTypes();
 }
 
 }  // namespace engine
