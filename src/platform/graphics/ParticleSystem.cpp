@@ -61,7 +61,7 @@ void ParticleSystem::simulate(float dt) {
     if (!playing_) return;
     elapsed_ += dt;
     pending_ += std::max(emissionRate, 0.0f) * dt;
-    const int due = static_cast<int>(pending_);
+    const int due = static_cast<int>(pending_ + 1e-4f);  // a sum of frame times may fall a hair short
     pending_ -= static_cast<float>(due);
     emit(due);
     if (!looping && elapsed_ >= duration) playing_ = false;
