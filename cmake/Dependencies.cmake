@@ -14,3 +14,6 @@ find_library(STB_LIBRARY stb REQUIRED)
 add_library(stb::stb INTERFACE IMPORTED)
 target_include_directories(stb::stb INTERFACE ${STB_INCLUDE_DIR})
 target_link_libraries(stb::stb INTERFACE ${STB_LIBRARY})
+# The window and OpenGL, for the renderer only.
+find_package(SDL2 CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -1,0 +1,439 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/GraphicsWorld.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/render/Textures.h"
+
+namespace engine {
+
+namespace {
+
+// Linear distance fog, shared by every 3D shader.
+const std::string fogGlsl = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;  // start, end, on
+uniform vec3 uFogColor;
+vec3 applyFog(vec3 color, vec3 world) {
+    if (uFog.z < 0.5) return color;
+    float f = clamp((distance(world, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    return mix(color, uFogColor, f);
+}
+)";
+
+const char* skyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+out vec3 vFar;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vFar = far.xyz / far.w;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* skyFragment = R"(#version 330 core
+uniform vec3 uCameraPosition;
+uniform vec3 uSky, uHorizon, uTowardsSun, uSun;
+in vec3 vFar;
+out vec4 fragColor;
+void main() {
+    vec3 dir = normalize(vFar - uCameraPosition);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uSky, sqrt(up));
+    color = mix(color, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+    float toward = max(dot(dir, uTowardsSun), 0.0);
+    color += uSun * (pow(toward, 600.0) * 2.0 + pow(toward, 12.0) * 0.12);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+const char* meshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUvTransform;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    vColor = aColor * iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const std::string meshFragment = std::string(R"(#version 330 core
+uniform sampler2D uTexture;
+uniform bool uEmissive;
+uniform vec3 uTowardsSun, uSun, uAmbient;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+)") + fogGlsl + R"(
+void main() {
+    vec4 base = vColor * texture(uTexture, vUv);
+    vec3 color = base.rgb;
+    if (!uEmissive) {
+        vec3 n = normalize(vNormal);
+        // More ambient light from the sky above than from the ground below.
+        float skyLight = 0.8 + 0.2 * n.y;
+        color *= uAmbient * skyLight + uSun * max(dot(n, uTowardsSun), 0.0);
+    }
+    fragColor = vec4(applyFog(color, vWorld), 1.0);
+}
+)";
+
+const char* particleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPositionSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight, uUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
+    vec3 world = iPositionSize.xyz + (uRight * vCorner.x + uUp * vCorner.y) * iPositionSize.w;
+    vWorld = world;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const std::string particleFragment = std::string(R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+)") + fogGlsl + R"(
+void main() {
+    float edge = 1.0 - smoothstep(0.2, 0.5, length(vCorner));
+    if (edge <= 0.0) discard;
+    fragColor = vec4(applyFog(vColor.rgb, vWorld), vColor.a * edge);
+}
+)";
+
+const char* lineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const std::string lineFragment = std::string(R"(#version 330 core
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+out vec4 fragColor;
+)") + fogGlsl + R"(
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    fragColor = vec4(applyFog(c.rgb, vWorld), c.a);
+}
+)";
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+void setMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
+void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
+
+}  // namespace
+
+struct SceneRenderer::GpuMesh {
+    std::shared_ptr<const Mesh> mesh;
+    gl::Buffer vertices = gl::makeBuffer();
+    gl::Buffer indices = gl::makeBuffer();
+    GLsizei indexCount = 0;
+};
+
+struct SceneRenderer::Batch {
+    GpuMesh* mesh;
+    std::string texture;
+    bool emissive;
+    GLuint textureId;
+    std::vector<MeshRenderer*> members;
+    std::vector<Instance> instances, uploaded;
+    gl::Buffer instanceBuffer = gl::makeBuffer();
+    std::size_t capacity = 0;
+    gl::VertexArray array = gl::makeVertexArray();
+};
+
+SceneRenderer::SceneRenderer(TextureLibrary& textures)
+    : textures_(textures),
+      skyShader_("sky", skyVertex, skyFragment),
+      meshShader_("mesh", meshVertex, meshFragment.c_str()),
+      particleShader_("particle", particleVertex, particleFragment.c_str()),
+      lineShader_("line", lineVertex, lineFragment.c_str()),
+      emptyArray_(gl::makeVertexArray()),
+      particleArray_(gl::makeVertexArray()),
+      particleBuffer_(gl::makeBuffer()),
+      lineArray_(gl::makeVertexArray()),
+      lineBuffer_(gl::makeBuffer()) {
+    glBindVertexArray(particleArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.get());
+    gl::floatAttribute(0, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, position), 1);
+    gl::floatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), 1);
+    glBindVertexArray(lineArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_.get());
+    gl::floatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
+    gl::floatAttribute(1, 2, sizeof(LineVertex), offsetof(LineVertex, uv));
+    gl::floatAttribute(2, 4, sizeof(LineVertex), offsetof(LineVertex, color));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::draw(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
+    drawSky(view, light);
+    drawMeshes(world, view, light, log);
+    drawParticles(world, view, light);
+    drawLines(world, view, light, log);
+}
+
+void SceneRenderer::setCommonUniforms(const gl::ShaderProgram& p, const FrameView& view, const Lighting& light) const {
+    p.use();
+    setMatrix(p.uniform("uViewProjection"), view.viewProjection);
+    setVec3(p.uniform("uCameraPosition"), view.position);
+    glUniform3f(p.uniform("uFog"), light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f);
+    setVec3(p.uniform("uFogColor"), light.fogColor);
+}
+
+void SceneRenderer::drawSky(const FrameView& view, const Lighting& light) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    skyShader_.use();
+    setMatrix(skyShader_.uniform("uInverseViewProjection"), glm::inverse(view.viewProjection));
+    setVec3(skyShader_.uniform("uCameraPosition"), view.position);
+    setVec3(skyShader_.uniform("uSky"), light.sky);
+    setVec3(skyShader_.uniform("uHorizon"), light.fog ? light.fogColor : light.horizon);
+    setVec3(skyShader_.uniform("uTowardsSun"), light.towardsSun);
+    setVec3(skyShader_.uniform("uSun"), light.sun);
+    glBindVertexArray(emptyArray_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, Log& log) {
+    for (auto& b : batches_)
+        if (b->mesh->mesh == mesh && b->emissive == r.material.emissive && b->texture == r.material.texture) return *b;
+    auto& gpu = meshes_[mesh.get()];
+    if (!gpu) {
+        gpu = std::make_unique<GpuMesh>();
+        gpu->mesh = mesh;
+        gpu->indexCount = static_cast<GLsizei>(mesh->indices.size());
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+    }
+    auto batch = std::make_unique<Batch>(Batch{gpu.get(), r.material.texture, r.material.emissive,
+                                               textures_.get(r.material.texture, log), {}, {}, {}});
+    glBindVertexArray(batch->array.get());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
+    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    gl::floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    gl::floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    gl::floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, batch->instanceBuffer.get());
+    for (GLuint column = 0; column < 4; ++column)
+        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
+    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
+    gl::floatAttribute(9, 4, sizeof(Instance), offsetof(Instance, uvTransform), 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
+    glBindVertexArray(0);
+    batches_.push_back(std::move(batch));
+    return *batches_.back();
+}
+
+void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
+    for (auto& b : batches_) b->members.clear();
+    meshless_.clear();
+    for (MeshRenderer* r : world.meshRenderers()) {
+        const MeshFilter* f = r->filter();
+        const std::shared_ptr<const Mesh>* mesh = f ? &f->mesh() : nullptr;
+        if (!mesh || !*mesh || (*mesh)->indices.empty())
+            meshless_.push_back(r);
+        else
+            batchFor(*mesh, *r, log).members.push_back(r);
+    }
+    if (releaseUnused_) {
+        releaseUnused_ = false;
+        std::erase_if(batches_, [](const auto& b) { return b->members.empty(); });
+        std::erase_if(meshes_, [&](const auto& entry) {
+            return std::none_of(batches_.begin(), batches_.end(), [&](const auto& b) { return b->mesh == entry.second.get(); });
+        });
+    }
+    batchedVersion_ = world.meshRendererVersion();
+}
+
+bool SceneRenderer::fillInstances(Batch& b) {
+    b.instances.resize(b.members.size());
+    for (std::size_t i = 0; i < b.members.size(); ++i) {
+        MeshRenderer& r = *b.members[i];
+        const MeshFilter* f = r.filter();
+        if (!f || f->mesh() != b.mesh->mesh || r.material.emissive != b.emissive || r.material.texture != b.texture)
+            return false;
+        const Material& m = r.material;
+        b.instances[i] = {r.transform().localToWorldMatrix(), m.color,
+                          {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}};
+    }
+    return true;
+}
+
+void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
+    if (world.meshRendererVersion() != batchedVersion_) rebuildBatches(world, log);
+    auto fillAll = [&] {
+        bool fits = true;
+        for (auto& b : batches_) fits = fillInstances(*b) && fits;
+        for (MeshRenderer* r : meshless_)
+            if (const MeshFilter* f = r->filter(); f && f->mesh() && !f->mesh()->indices.empty()) fits = false;
+        return fits;
+    };
+    if (!fillAll()) {
+        rebuildBatches(world, log);
+        fillAll();
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    setCommonUniforms(meshShader_, view, light);
+    setVec3(meshShader_.uniform("uTowardsSun"), light.towardsSun);
+    setVec3(meshShader_.uniform("uSun"), light.sun);
+    setVec3(meshShader_.uniform("uAmbient"), light.ambient);
+    glUniform1i(meshShader_.uniform("uTexture"), 0);
+    const GLint emissive = meshShader_.uniform("uEmissive");
+    glActiveTexture(GL_TEXTURE0);
+    meshDrawCalls_ = 0;
+    for (auto& b : batches_) {
+        if (b->instances.empty()) continue;
+        const std::size_t bytes = b->instances.size() * sizeof(Instance);
+        if (b->uploaded.size() != b->instances.size() || std::memcmp(b->uploaded.data(), b->instances.data(), bytes) != 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, b->instanceBuffer.get());
+            gl::uploadGrowing(GL_ARRAY_BUFFER, b->capacity, b->instances.data(), bytes);
+            b->uploaded = b->instances;
+        }
+        glUniform1i(emissive, b->emissive ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, b->textureId);
+        glBindVertexArray(b->array.get());
+        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b->instances.size()));
+        ++meshDrawCalls_;
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawParticles(const GraphicsWorld& world, const FrameView& view, const Lighting& light) {
+    particles_.clear();
+    for (const ParticleSystem* ps : world.particleSystems())
+        for (const Particle& p : ps->particles()) {
+            Color c = p.color;
+            c.a *= std::clamp(1.0f - p.age / std::max(p.lifetime, 1e-6f), 0.0f, 1.0f);
+            particles_.push_back({p.position, p.size, c});
+        }
+    if (particles_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.get());
+    gl::uploadGrowing(GL_ARRAY_BUFFER, particleCapacity_, particles_.data(), particles_.size() * sizeof(ParticleInstance));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    setCommonUniforms(particleShader_, view, light);
+    setVec3(particleShader_.uniform("uRight"), view.right);
+    setVec3(particleShader_.uniform("uUp"), view.up);
+    glBindVertexArray(particleArray_.get());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawLines(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
+    lineVertices_.clear();
+    lineDraws_.clear();
+    for (const LineRenderer* line : world.lineRenderers()) {
+        const int n = line->positionCount();
+        if (n < 2) continue;
+        float total = 0;
+        for (int i = 1; i < n; ++i) total += glm::distance(line->worldPosition(i - 1), line->worldPosition(i));
+        const Material& m = line->material;
+        const auto first = static_cast<GLint>(lineVertices_.size());
+        float along = 0;
+        Vec3 previousLeft{}, previousRight{};
+        float previousU = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vec3 p = line->worldPosition(i);
+            if (i > 0) along += glm::distance(line->worldPosition(i - 1), p);
+            const Vec3 tangent = line->worldPosition(std::min(i + 1, n - 1)) - line->worldPosition(std::max(i - 1, 0));
+            Vec3 side = glm::cross(tangent, view.position - p);
+            side = glm::length(side) > 1e-6f ? glm::normalize(side) : view.right;
+            side *= line->width * 0.5f;
+            const Vec3 left = p - side, right = p + side;
+            const float u = (total > 0 ? along / total : 0) * m.textureScale.x + m.textureOffset.x;
+            if (i > 0) {
+                const float v0 = m.textureOffset.y, v1 = m.textureScale.y + m.textureOffset.y;
+                const LineVertex quad[6] = {{previousLeft, {previousU, v0}, m.color}, {previousRight, {previousU, v1}, m.color},
+                                            {right, {u, v1}, m.color},              {previousLeft, {previousU, v0}, m.color},
+                                            {right, {u, v1}, m.color},              {left, {u, v0}, m.color}};
+                lineVertices_.insert(lineVertices_.end(), std::begin(quad), std::end(quad));
+            }
+            previousLeft = left, previousRight = right, previousU = u;
+        }
+        lineDraws_.push_back({first, static_cast<GLsizei>(lineVertices_.size()) - first, textures_.get(m.texture, log)});
+    }
+    if (lineDraws_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_.get());
+    gl::uploadGrowing(GL_ARRAY_BUFFER, lineCapacity_, lineVertices_.data(), lineVertices_.size() * sizeof(LineVertex));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    setCommonUniforms(lineShader_, view, light);
+    glUniform1i(lineShader_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(lineArray_.get());
+    for (const LineDraw& d : lineDraws_) {
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine
