@@ -111,22 +111,28 @@ void Renderer::render(Engine& engine) {
     ui_->draw(uiList_.quads(), size);
 }
 
-void Renderer::saveScreenshot(const std::filesystem::path& file) const {
+std::vector<unsigned char> Renderer::readFrame() const {
     const glm::ivec2 size = window_->drawableSize();
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 3);
+    const std::size_t row = static_cast<std::size_t>(size.x) * 3;
+    std::vector<unsigned char> pixels(row * static_cast<std::size_t>(size.y));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    // OpenGL's rows run from the bottom, PNG's from the top.
-    const std::size_t row = static_cast<std::size_t>(size.x) * 3;
+    // OpenGL's rows run from the bottom.
     for (std::size_t top = 0, bottom = static_cast<std::size_t>(size.y) - 1; top < bottom; ++top, --bottom)
         std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(top * row),
                          pixels.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
                          pixels.begin() + static_cast<std::ptrdiff_t>(bottom * row));
+    return pixels;
+}
+
+void Renderer::saveScreenshot(const std::filesystem::path& file) const {
+    const glm::ivec2 size = window_->drawableSize();
+    const std::vector<unsigned char> pixels = readFrame();
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (!stbi_write_png(file.c_str(), size.x, size.y, 3, pixels.data(), static_cast<int>(row)))
+    if (!stbi_write_png(file.c_str(), size.x, size.y, 3, pixels.data(), size.x * 3))
         throw std::runtime_error(file.string() + ": cannot write the screenshot");
 }
 

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
@@ -34,7 +35,9 @@ public:
 
     // Text drawn in the top-left corner over everything (the frame-rate counter); empty for none.
     void setOverlay(std::string text) { overlay_ = std::move(text); }
-    // Writes the frame just drawn, before the buffers swap, as a PNG; throws std::runtime_error on failure.
+    // The frame just drawn (read before the buffers swap): RGB, rows from the top.
+    std::vector<unsigned char> readFrame() const;
+    // Writes the frame just drawn as a PNG; throws std::runtime_error on failure.
     void saveScreenshot(const std::filesystem::path& file) const;
     int meshDrawCalls() const;
 
