@@ -7,11 +7,7 @@
 namespace engine {
 
 namespace {
-[[noreturn]] void fail(const std::string& what) {
-    const std::string reason = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error(what + ": " + reason);
-}
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
 }  // namespace
 
 Window::Window(const WindowSettings& settings) {
@@ -38,7 +34,8 @@ Window::Window(const WindowSettings& settings) {
 Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video stays up until the process ends: shutting it down would unload the OpenGL driver, whose
+    // leftover allocations the leak checker could then no longer attribute to it (tests/render/lsan.supp).
 }
 
 glm::ivec2 Window::drawableSize() const {
