@@ -85,7 +85,8 @@ void Renderer::render(Engine& engine) {
     }
     glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // With a camera, the sky covers every pixel no mesh does.
+    glClear(camera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (camera) {
         camera->aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
         const Transform& t = camera->transform();

@@ -1,6 +1,7 @@
 #include "platform/render/SceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -17,43 +18,45 @@ namespace engine {
 
 namespace {
 
-// Linear distance fog, shared by every 3D shader.
+// Mesa's software renderer pays for every instruction of a fragment shader once per pixel, so the 3D shaders
+// light and colour per vertex and leave the fragment shaders a texture fetch and the fog.
+
+// Linear fog over the distance along the view, from the depth the vertex shader passes on: 0 at the fog's
+// start, 1 at its end (uFog holds the scale and offset; both 0 without fog).
 const std::string fogGlsl = R"(
-uniform vec3 uCameraPosition;
-uniform vec3 uFog;  // start, end, on
+uniform vec2 uFog;
 uniform vec3 uFogColor;
-vec3 applyFog(vec3 color, vec3 world) {
-    if (uFog.z < 0.5) return color;
-    float f = clamp((distance(world, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    return mix(color, uFogColor, f);
-}
+in float vDepth;
+vec3 applyFog(vec3 color) { return mix(color, uFogColor, clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0)); }
 )";
 
+// The sky on a grid of cells over the screen, on the far plane so only pixels no mesh covers draw it.
 const char* skyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
-out vec3 vFar;
+uniform vec3 uCameraPosition;
+uniform vec3 uSky, uHorizon, uTowardsSun, uSun;
+uniform ivec2 uCells;
+out vec3 vColor;
+const ivec2 corners[6] = ivec2[](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    int cell = gl_VertexID / 6;
+    ivec2 corner = ivec2(cell % uCells.x, cell / uCells.x) + corners[gl_VertexID % 6];
+    vec2 p = vec2(corner) / vec2(uCells) * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vFar = far.xyz / far.w;
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uSky, up * (2.0 - up));
+    color = mix(color, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+    float glow = pow(max(dot(dir, uTowardsSun), 0.0), 16.0);
+    vColor = color + uSun * glow * 0.15;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* skyFragment = R"(#version 330 core
-uniform vec3 uCameraPosition;
-uniform vec3 uSky, uHorizon, uTowardsSun, uSun;
-in vec3 vFar;
+in vec3 vColor;
 out vec4 fragColor;
-void main() {
-    vec3 dir = normalize(vFar - uCameraPosition);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 color = mix(uHorizon, uSky, sqrt(up));
-    color = mix(color, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
-    float toward = max(dot(dir, uTowardsSun), 0.0);
-    color += uSun * (pow(toward, 600.0) * 2.0 + pow(toward, 12.0) * 0.12);
-    fragColor = vec4(color, 1.0);
-}
+void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
 const char* meshVertex = R"(#version 330 core
@@ -68,41 +71,40 @@ layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iUvTransform;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform bool uEmissive;
+uniform vec3 uTowardsSun, uSun, uAmbient;
 out vec2 vUv;
-out vec4 vColor;
+out vec3 vColor;
+out float vDepth;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vec3 color = aColor.rgb * iColor.rgb;
+    if (!uEmissive) {
+        // The inverse transpose of rotation * scale is the matrix itself divided by the squared scales.
+        mat3 linear = mat3(model);
+        vec3 n = normalize(linear * (aNormal / vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]),
+                                                    dot(linear[2], linear[2]))));
+        // More ambient light from the sky above than from the ground below.
+        color *= uAmbient * (0.8 + 0.2 * n.y) + uSun * max(dot(n, uTowardsSun), 0.0);
+    }
+    vColor = color;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
-    vColor = aColor * iColor;
     gl_Position = uViewProjection * world;
+    vDepth = gl_Position.w;
 }
 )";
 
 const std::string meshFragment = std::string(R"(#version 330 core
 uniform sampler2D uTexture;
-uniform bool uEmissive;
-uniform vec3 uTowardsSun, uSun, uAmbient;
-in vec3 vWorld;
-in vec3 vNormal;
+uniform bool uTextured;
 in vec2 vUv;
-in vec4 vColor;
+in vec3 vColor;
 out vec4 fragColor;
 )") + fogGlsl + R"(
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
-    vec3 color = base.rgb;
-    if (!uEmissive) {
-        vec3 n = normalize(vNormal);
-        // More ambient light from the sky above than from the ground below.
-        float skyLight = 0.8 + 0.2 * n.y;
-        color *= uAmbient * skyLight + uSun * max(dot(n, uTowardsSun), 0.0);
-    }
-    fragColor = vec4(applyFog(color, vWorld), 1.0);
+    vec3 color = uTextured ? vColor * texture(uTexture, vUv).rgb : vColor;
+    fragColor = vec4(applyFog(color), 1.0);
 }
 )";
 
@@ -113,26 +115,25 @@ uniform mat4 uViewProjection;
 uniform vec3 uRight, uUp;
 out vec2 vCorner;
 out vec4 vColor;
-out vec3 vWorld;
+out float vDepth;
 void main() {
     vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
     vec3 world = iPositionSize.xyz + (uRight * vCorner.x + uUp * vCorner.y) * iPositionSize.w;
-    vWorld = world;
     vColor = iColor;
     gl_Position = uViewProjection * vec4(world, 1.0);
+    vDepth = gl_Position.w;
 }
 )";
 
 const std::string particleFragment = std::string(R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
-in vec3 vWorld;
 out vec4 fragColor;
 )") + fogGlsl + R"(
 void main() {
     float edge = 1.0 - smoothstep(0.2, 0.5, length(vCorner));
     if (edge <= 0.0) discard;
-    fragColor = vec4(applyFog(vColor.rgb, vWorld), vColor.a * edge);
+    fragColor = vec4(applyFog(vColor.rgb), vColor.a * edge);
 }
 )";
 
@@ -143,12 +144,12 @@ layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-out vec3 vWorld;
+out float vDepth;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vWorld = aPosition;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vDepth = gl_Position.w;
 }
 )";
 
@@ -156,16 +157,30 @@ const std::string lineFragment = std::string(R"(#version 330 core
 uniform sampler2D uTexture;
 in vec2 vUv;
 in vec4 vColor;
-in vec3 vWorld;
 out vec4 fragColor;
 )") + fogGlsl + R"(
 void main() {
     vec4 c = vColor * texture(uTexture, vUv);
-    fragColor = vec4(applyFog(c.rgb, vWorld), c.a);
+    fragColor = vec4(applyFog(c.rgb), c.a);
 }
 )";
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The planes bounding what a view-projection shows, each as (normal, offset) with the inside positive.
+std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+    const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]}, row1{m[0][1], m[1][1], m[2][1], m[3][1]},
+        row2{m[0][2], m[1][2], m[2][2], m[3][2]}, row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<Vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool sphereVisible(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
 
 void setMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
 void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -217,8 +232,8 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures)
 SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::draw(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
-    drawSky(view, light);
     drawMeshes(world, view, light, log);
+    drawSky(view, light);
     drawParticles(world, view, light);
     drawLines(world, view, light, log);
 }
@@ -226,13 +241,14 @@ void SceneRenderer::draw(const GraphicsWorld& world, const FrameView& view, cons
 void SceneRenderer::setCommonUniforms(const gl::ShaderProgram& p, const FrameView& view, const Lighting& light) const {
     p.use();
     setMatrix(p.uniform("uViewProjection"), view.viewProjection);
-    setVec3(p.uniform("uCameraPosition"), view.position);
-    glUniform3f(p.uniform("uFog"), light.fogStart, light.fogEnd, light.fog ? 1.0f : 0.0f);
+    const float span = std::max(light.fogEnd - light.fogStart, 1e-3f);
+    glUniform2f(p.uniform("uFog"), light.fog ? 1 / span : 0, light.fog ? -light.fogStart / span : 0);
     setVec3(p.uniform("uFogColor"), light.fogColor);
 }
 
 void SceneRenderer::drawSky(const FrameView& view, const Lighting& light) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     skyShader_.use();
@@ -242,8 +258,11 @@ void SceneRenderer::drawSky(const FrameView& view, const Lighting& light) {
     setVec3(skyShader_.uniform("uHorizon"), light.fog ? light.fogColor : light.horizon);
     setVec3(skyShader_.uniform("uTowardsSun"), light.towardsSun);
     setVec3(skyShader_.uniform("uSun"), light.sun);
+    constexpr int columns = 24, rows = 16;
+    glUniform2i(skyShader_.uniform("uCells"), columns, rows);
     glBindVertexArray(emptyArray_.get());
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
+    glDepthFunc(GL_LESS);
 }
 
 SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, Log& log) {
@@ -302,25 +321,31 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
     batchedVersion_ = world.meshRendererVersion();
 }
 
-bool SceneRenderer::fillInstances(Batch& b) {
-    b.instances.resize(b.members.size());
-    for (std::size_t i = 0; i < b.members.size(); ++i) {
-        MeshRenderer& r = *b.members[i];
-        const MeshFilter* f = r.filter();
-        if (!f || f->mesh() != b.mesh->mesh || r.material.emissive != b.emissive || r.material.texture != b.texture)
+bool SceneRenderer::fillInstances(Batch& b, const std::array<Vec4, 6>& frustum) {
+    b.instances.clear();
+    const Bounds& bounds = b.mesh->mesh->bounds;
+    const Vec3 centre = bounds.center();
+    const float radius = glm::length(bounds.size()) * 0.5f;
+    for (MeshRenderer* r : b.members) {
+        const MeshFilter* f = r->filter();
+        if (!f || f->mesh() != b.mesh->mesh || r->material.emissive != b.emissive || r->material.texture != b.texture)
             return false;
-        const Material& m = r.material;
-        b.instances[i] = {r.transform().localToWorldMatrix(), m.color,
-                          {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}};
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                                glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+        if (!sphereVisible(frustum, Vec3(model * Vec4(centre, 1)), radius * scale)) continue;
+        const Material& m = r->material;
+        b.instances.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
     }
     return true;
 }
 
 void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
     if (world.meshRendererVersion() != batchedVersion_) rebuildBatches(world, log);
+    const std::array<Vec4, 6> frustum = frustumPlanes(view.viewProjection);
     auto fillAll = [&] {
         bool fits = true;
-        for (auto& b : batches_) fits = fillInstances(*b) && fits;
+        for (auto& b : batches_) fits = fillInstances(*b, frustum) && fits;
         for (MeshRenderer* r : meshless_)
             if (const MeshFilter* f = r->filter(); f && f->mesh() && !f->mesh()->indices.empty()) fits = false;
         return fits;
@@ -341,7 +366,7 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     setVec3(meshShader_.uniform("uSun"), light.sun);
     setVec3(meshShader_.uniform("uAmbient"), light.ambient);
     glUniform1i(meshShader_.uniform("uTexture"), 0);
-    const GLint emissive = meshShader_.uniform("uEmissive");
+    const GLint emissive = meshShader_.uniform("uEmissive"), textured = meshShader_.uniform("uTextured");
     glActiveTexture(GL_TEXTURE0);
     meshDrawCalls_ = 0;
     for (auto& b : batches_) {
@@ -353,6 +378,7 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
             b->uploaded = b->instances;
         }
         glUniform1i(emissive, b->emissive ? 1 : 0);
+        glUniform1i(textured, b->texture.empty() ? 0 : 1);
         glBindTexture(GL_TEXTURE_2D, b->textureId);
         glBindVertexArray(b->array.get());
         glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,

@@ -1,5 +1,6 @@
 #pragma once
 // The 3D part of a frame: the sky, the meshes in instanced batches, particles as billboards, and lines.
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -70,8 +71,9 @@ private:
     void drawLines(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
     void rebuildBatches(const GraphicsWorld& world, Log& log);
     Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& renderer, Log& log);
-    // False when a member no longer belongs in its batch (its mesh or material kind changed).
-    bool fillInstances(Batch& batch);
+    // Lists the members inside the view; false when one no longer belongs in the batch (its mesh or
+    // material kind changed).
+    bool fillInstances(Batch& batch, const std::array<Vec4, 6>& frustum);
 
     TextureLibrary& textures_;
     gl::ShaderProgram skyShader_, meshShader_, particleShader_, lineShader_;
