@@ -8,6 +8,16 @@ find_package(Threads REQUIRED)
 if(SKYLINE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+
+# Recast/Detour ship neither CMake nor pkg-config files: wrap the Debian libraries as imported targets.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd)
+  find_library(${lib}_LIBRARY ${lib} REQUIRED)
+  add_library(recast::${lib} UNKNOWN IMPORTED)
+  set_target_properties(recast::${lib} PROPERTIES
+    IMPORTED_LOCATION "${${lib}_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
+endforeach()
+
 # stb: Debian's libstb already holds the implementations of the single-file libraries.
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
 find_library(STB_LIBRARY stb REQUIRED)

@@ -8,6 +8,8 @@
 
 #include "GameTypes.h"
 #include "app/DesktopConfig.h"
+#include "platform/animation/AnimatorSystem.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
@@ -163,8 +165,10 @@ int run(const Options& options, std::ostream& err, const WindowedRun& windowed) 
         return exitUsage;
     }
     engine::Engine engine(std::move(project), options.assetDir);
-    engine.random().seed(options.seed);
+    engine::addCameraSystem(engine);
+    engine.addSystem<engine::AnimatorSystem>();
     engine::addGraphicsWorld(engine);
+    engine.random().seed(options.seed);
 
     std::unique_ptr<engine::StoredSettings> settings;
     try {

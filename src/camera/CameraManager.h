@@ -8,6 +8,7 @@ class FreeLookCamera;
 class VirtualCamera;
 class CarCamera;
 class BikeCamera;
+class TouchInput;
 class Transform;
 template <class T> class TypeBuilder;
 }  // namespace engine
@@ -26,6 +27,7 @@ public:
     engine::Ref<engine::SceneObject> UiCamera;
     float dampTime = 0.5f;
 
+    void awake() override;
     void Init();
     void update() override;
     void BrainDefaultblendEaseInOut(float Time);
@@ -39,6 +41,9 @@ public:
     void LockOnTarget(engine::Transform* t);
 
     static void describe(engine::TypeBuilder<CameraManager>& t);
+
+private:
+    engine::TouchInput* input_ = nullptr;
 };
 
 }  // namespace game

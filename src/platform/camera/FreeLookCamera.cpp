@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/TouchInput.h"
 
 namespace engine {
 
@@ -54,7 +57,28 @@ void FreeLookRig::describe(TypeBuilder<FreeLookRig>& t) {
     t.field("height", &FreeLookRig::height).field("radius", &FreeLookRig::radius).field("noise", &FreeLookRig::noise);
 }
 
+void FreeLookCamera::awake() {
+    VirtualCameraBase::awake();
+    input_ = engine().system<TouchInput>();
+}
+
+void FreeLookCamera::readInput(AxisState& state, InputBinding& binding) {
+    if (state.inputAxisName.empty() || !input_) return;
+    if (state.inputAxisName != binding.name) {
+        binding.name = state.inputAxisName;
+        try {
+            binding.axis = axisByName(binding.name);
+        } catch (const std::invalid_argument&) {
+            binding.axis.reset();
+            engine().log().warning(object().path() + ": no input axis named '" + binding.name + "'");
+        }
+    }
+    if (binding.axis) state.inputAxisValue = input_->getAxis(*binding.axis);
+}
+
 CameraPose FreeLookCamera::computePose(float deltaTime) {
+    readInput(xAxis, xInput_);
+    readInput(yAxis, yInput_);
     xAxis.update(deltaTime);
     yAxis.update(deltaTime);
     const FreeLookRig orbit = blendedRig();

@@ -65,6 +65,7 @@ void Engine::step(float realDelta) {
     runStarts();
     runList(0, &Component::update, "update");
     routines_.resumeDue(false);
+    for (auto& s : systems_) s->afterUpdate(*this);
     for (auto& s : systems_) s->animate(*this);
     runList(2, &Component::lateUpdate, "lateUpdate");
     for (auto& s : systems_) s->afterLateUpdate(*this);

@@ -26,6 +26,7 @@ public:
     virtual ~EngineSystem() = default;
     virtual void beginFrame(Engine&) {}                // input edges
     virtual void physicsStep(Engine&, float dt) {}     // after every fixedUpdate of a fixed step
+    virtual void afterUpdate(Engine&) {}               // after update and its routines: navigation agents
     virtual void animate(Engine&) {}                   // state machines, state hooks, root motion, IK
     virtual void afterLateUpdate(Engine&) {}           // camera brain
     virtual void render(Engine&) {}

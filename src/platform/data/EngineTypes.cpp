@@ -1,9 +1,12 @@
 #include "platform/data/EngineTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/graphics/GraphicsTypes.h"
+#include "platform/input/InputTypes.h"
+#include "platform/navigation/NavigationTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -17,6 +20,9 @@ void registerEngineTypes() {
     registerUiTypes();
     registerCameraModuleTypes();
     registerVehicleTypes();
+    registerInputTypes();
+    registerNavigationTypes();
+    registerAnimationTypes();
     registerGraphicsTypes();
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the camera manager.
+void registerCameraTypes();
+
+}  // namespace game

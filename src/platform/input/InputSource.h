@@ -1,0 +1,38 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "platform/input/KeyCode.h"
+
+namespace engine {
+
+// The virtual axes of the touch input: two movement axes and two look axes.
+enum class Axis { Horizontal, Vertical, MouseX, MouseY };
+inline constexpr std::size_t axisCount = 4;
+
+// The axis named "Horizontal", "Vertical", "Mouse X" or "Mouse Y"; throws std::invalid_argument for any other.
+Axis axisByName(std::string_view name);
+
+// What one source reports for one frame: a value per axis and the keys it holds.
+struct InputFrame {
+    std::array<float, axisCount> axes{};
+    KeySet keys;
+
+    float& operator[](Axis a) { return axes[static_cast<std::size_t>(a)]; }
+    float operator[](Axis a) const { return axes[static_cast<std::size_t>(a)]; }
+    void clear() {
+        axes.fill(0.0f);
+        keys.clear();
+    }
+};
+
+// A producer of touch input: the keyboard and mouse, the on-screen controls, a gamepad. The touch input
+// polls every source once per frame, at the start of the frame, with a cleared frame to fill in.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void poll(InputFrame& frame) = 0;
+};
+
+}  // namespace engine

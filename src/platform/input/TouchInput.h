@@ -1,0 +1,67 @@
+#pragma once
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputSource.h"
+
+namespace engine {
+
+// How an axis's regular value follows its raw value, like a game controller axis: towards a non-zero raw
+// value at `sensitivity` units per second, back to zero at `gravity` units per second, and straight to zero
+// first when the raw value changes sign (with `snap`). An axis that is not smoothed reads its raw value.
+struct AxisResponse {
+    bool smooth = true;
+    float sensitivity = 3.0f;
+    float gravity = 3.0f;
+    bool snap = true;
+};
+
+// The game's controls as virtual axes and keys. Sources (keyboard and mouse, on-screen controls, a gamepad)
+// are polled at the start of every frame and combined: per axis the value of largest magnitude wins, and a
+// key is held while any source holds it. Edges ("went down", "went up") compare this frame with the last.
+class TouchInput : public EngineSystem {
+public:
+    TouchInput();
+
+    template <class T, class... Args> T& addSource(Args&&... args);
+
+    float getAxis(Axis axis) const { return smoothed_[index(axis)]; }
+    float getAxisRaw(Axis axis) const { return raw_[axis]; }
+    // By name ("Horizontal", "Vertical", "Mouse X", "Mouse Y"); another name throws std::invalid_argument.
+    float getAxis(std::string_view name) const { return getAxis(axisByName(name)); }
+    float getAxisRaw(std::string_view name) const { return getAxisRaw(axisByName(name)); }
+
+    bool getKey(KeyCode key) const { return keys_.held(key); }
+    bool getKeyDown(KeyCode key) const { return keys_.wentDown(key); }
+    bool getKeyUp(KeyCode key) const { return keys_.wentUp(key); }
+
+    // The movement axes are smoothed by default; the look axes, being deltas of a frame, are not.
+    void setResponse(Axis axis, AxisResponse response) { responses_[index(axis)] = response; }
+    const AxisResponse& response(Axis axis) const { return responses_[index(axis)]; }
+
+    void beginFrame(Engine& engine) override;
+
+private:
+    static std::size_t index(Axis a) { return static_cast<std::size_t>(a); }
+    void combine();
+    void smooth(float dt);
+
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    InputFrame scratch_;
+    InputFrame raw_;
+    std::array<float, axisCount> smoothed_{};
+    std::array<AxisResponse, axisCount> responses_;
+    KeyStates keys_;
+};
+
+template <class T, class... Args>
+T& TouchInput::addSource(Args&&... args) {
+    auto source = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *source;
+    sources_.push_back(std::move(source));
+    return ref;
+}
+
+}  // namespace engine
