@@ -1,5 +1,7 @@
 #include "platform/render/UiRenderer.h"
 
+#include <string>
+
 #include "platform/graphics/Font.h"
 #include "platform/graphics/UiDrawList.h"
 
@@ -30,8 +32,10 @@ void main() {
 }
 )";
 
-// Shapes are drawn from distances in pixels, so their edges stay one pixel soft at every size.
-const char* uiFragment = R"(#version 330 core
+// Shapes are drawn from distances in pixels, so their edges stay one pixel soft at every size. Each shape, with
+// or without a radial fill, is its own program: the software renderer would otherwise run every branch for
+// every pixel.
+const char* uiFragment = R"(
 uniform sampler2D uAtlas;
 in vec2 vLocal;
 in vec2 vAtlas;
@@ -40,56 +44,52 @@ flat in vec4 vShape;
 flat in vec2 vSize;
 out vec4 fragColor;
 
-float roundedBox(vec2 p, vec2 halfSize, float r) {
-    vec2 q = abs(p) - halfSize + r;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-}
-
 float coverage(float distance) { return clamp(0.5 - distance, 0.0, 1.0); }
 
 void main() {
-    int kind = int(vShape.x + 0.5);
-    int method = int(vShape.y + 0.5);
     float amount = vShape.z;
-    if (method == 0 && vLocal.x > amount) discard;
-    if (method == 1 && vLocal.y > amount) discard;
-    if (method == 4) {
-        vec2 d = vLocal - 0.5;
-        float turn = atan(d.x, d.y);
-        if (turn < 0.0) turn += 6.2831853;
-        if (turn > amount * 6.2831853) discard;
-    }
+#if RADIAL
+    vec2 d = vLocal - 0.5;
+    float turn = atan(d.x, d.y);
+    if (turn < 0.0) turn += 6.2831853;
+    if (turn > amount * 6.2831853) discard;
+#else
+    // Horizontal (0) fills from the left, vertical (1) from the bottom; unfilled quads have amount 1.
+    if ((vShape.y < 0.5 ? vLocal.x : vLocal.y) > amount) discard;
+#endif
     vec2 p = (vLocal - 0.5) * vSize;
     float m = min(vSize.x, vSize.y);
+#if SHAPE == 0
     float alpha = 1.0;
-    if (kind == 1) {
-        alpha = coverage(roundedBox(p, vSize * 0.5, vShape.w));
-    } else if (kind == 2) {
-        alpha = coverage((length((vLocal - 0.5) * 2.0) - 1.0) * m * 0.5);
-    } else if (kind == 3) {
-        float stroke = max(2.0, m * 0.06);
-        float ring = abs(length(p) - m * 0.32) - stroke * 0.5;
-        float arm = min(abs(p.x), abs(p.y)) - stroke * 0.5;
-        float along = max(abs(p.x), abs(p.y));
-        float cross = max(arm, max(m * 0.18 - along, along - m * 0.48));
-        alpha = coverage(min(ring, cross));
-    } else if (kind == 4) {
-        alpha = smoothstep(0.35, 0.75, length(vLocal - 0.5) * 1.2);
-    } else if (kind == 5) {
-        float d = texture(uAtlas, vAtlas).r;
-        float w = max(fwidth(d) * 0.7, 0.001);
-        alpha = smoothstep(0.5 - w, 0.5 + w, d);
-    }
+#elif SHAPE == 1
+    vec2 q = abs(p) - vSize * 0.5 + vShape.w;
+    float alpha = coverage(length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.w);
+#elif SHAPE == 2
+    float alpha = coverage((length((vLocal - 0.5) * 2.0) - 1.0) * m * 0.5);
+#elif SHAPE == 3
+    float stroke = max(2.0, m * 0.06);
+    float ring = abs(length(p) - m * 0.32) - stroke * 0.5;
+    float arm = min(abs(p.x), abs(p.y)) - stroke * 0.5;
+    float along = max(abs(p.x), abs(p.y));
+    float alpha = coverage(min(ring, max(arm, max(m * 0.18 - along, along - m * 0.48))));
+#elif SHAPE == 4
+    float alpha = smoothstep(0.35, 0.75, length(vLocal - 0.5) * 1.2);
+#else
+    float sdf = texture(uAtlas, vAtlas).r;
+    float w = max(fwidth(sdf) * 0.7, 0.001);
+    float alpha = smoothstep(0.5 - w, 0.5 + w, sdf);
+#endif
     if (alpha <= 0.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * alpha);
 }
 )";
 
+int variantOf(const UiQuad& q) { return static_cast<int>(q.shape) * 2 + (q.fillMethod == FillMethod::Radial360 ? 1 : 0); }
+
 }  // namespace
 
 UiRenderer::UiRenderer(const FontAtlas& font)
-    : shader_("ui", uiVertex, uiFragment),
-      atlas_(gl::makeTexture()),
+    : atlas_(gl::makeTexture()),
       array_(gl::makeVertexArray()),
       vertices_(gl::makeBuffer()),
       indices_(gl::makeBuffer()) {
@@ -140,14 +140,33 @@ void UiRenderer::draw(const std::vector<UiQuad>& quads, glm::ivec2 screen) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_.use();
-    glUniform2f(shader_.uniform("uScreen"), static_cast<float>(screen.x), static_cast<float>(screen.y));
-    glUniform1i(shader_.uniform("uAtlas"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_.get());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6), GL_UNSIGNED_INT, nullptr);
+    // One draw per run of quads drawn by the same program, keeping the list's order.
+    for (std::size_t first = 0; first < quads.size();) {
+        const int variant = variantOf(quads[first]);
+        std::size_t end = first + 1;
+        while (end < quads.size() && variantOf(quads[end]) == variant) ++end;
+        const gl::ShaderProgram& p = program(variant);
+        p.use();
+        glUniform2f(p.uniform("uScreen"), static_cast<float>(screen.x), static_cast<float>(screen.y));
+        glUniform1i(p.uniform("uAtlas"), 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * 6 * sizeof(std::uint32_t)));
+        first = end;
+    }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+const gl::ShaderProgram& UiRenderer::program(int variant) {
+    gl::ShaderProgram& p = programs_[static_cast<std::size_t>(variant)];
+    if (!p.id()) {
+        const std::string fragment = "#version 330 core\n#define SHAPE " + std::to_string(variant / 2) +
+                                     "\n#define RADIAL " + std::to_string(variant % 2) + "\n" + uiFragment;
+        p = gl::ShaderProgram("ui", uiVertex, fragment.c_str());
+    }
+    return p;
 }
 
 }  // namespace engine

@@ -1,14 +1,15 @@
 #pragma once
 // Draws a UI draw list over the frame: every shape and glyph in one pass, in list order.
+#include <array>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/graphics/UiDrawList.h"
 #include "platform/render/Gl.h"
 
 namespace engine {
 
 class FontAtlas;
-struct UiQuad;
 
 class UiRenderer {
 public:
@@ -25,7 +26,10 @@ private:
         Vec2 size;
     };
 
-    gl::ShaderProgram shader_;
+    // Compiled on first use: one per shape, with and without a radial fill.
+    const gl::ShaderProgram& program(int variant);
+
+    std::array<gl::ShaderProgram, 2 * (static_cast<int>(UiShape::Glyph) + 1)> programs_;
     gl::Texture atlas_;
     gl::VertexArray array_;
     gl::Buffer vertices_, indices_;
