@@ -12,8 +12,9 @@ class GraphicsWorld;
 template <class T>
 class TypeBuilder;
 
-// A ribbon of `width` metres through its points, turned to face the camera. The texture runs once along
-// the whole line (u from 0 to 1), scaled and offset by the material, so moving the offset scrolls it.
+// A ribbon of `width` metres through its points, turned to face the camera, unlit and blended by its
+// colour's alpha. The texture runs once along the whole line (u from 0 to 1), scaled and offset by the
+// material, so moving the offset scrolls it.
 class LineRenderer : public Component {
 public:
     std::vector<Vec3> positions;

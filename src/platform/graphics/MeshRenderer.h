@@ -10,7 +10,8 @@ class MeshFilter;
 template <class T>
 class TypeBuilder;
 
-// Draws the mesh of the MeshFilter on its object with its material. Casts no shadows.
+// Draws the mesh of the MeshFilter on its object with its material, opaque (the colour's alpha is not used).
+// Casts no shadows.
 class MeshRenderer : public Component {
 public:
     Material material;
