@@ -7,6 +7,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -23,6 +24,7 @@ void registerEngineTypes() {
     registerInputTypes();
     registerNavigationTypes();
     registerAnimationTypes();
+    registerPhysicsTypes();
     registerGraphicsTypes();
 }
 
