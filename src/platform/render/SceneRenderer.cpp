@@ -95,15 +95,19 @@ void main() {
 }
 )";
 
-const std::string meshFragment = std::string(R"(#version 330 core
+// Compiled twice, with TEXTURED 0 and 1, so untextured batches skip the texture fetch altogether.
+const std::string meshFragment = std::string(R"(
 uniform sampler2D uTexture;
-uniform bool uTextured;
 in vec2 vUv;
 in vec3 vColor;
 out vec4 fragColor;
 )") + fogGlsl + R"(
 void main() {
-    vec3 color = uTextured ? vColor * texture(uTexture, vUv).rgb : vColor;
+#if TEXTURED
+    vec3 color = vColor * texture(uTexture, vUv).rgb;
+#else
+    vec3 color = vColor;
+#endif
     fragColor = vec4(applyFog(color), 1.0);
 }
 )";
@@ -209,7 +213,9 @@ struct SceneRenderer::Batch {
 SceneRenderer::SceneRenderer(TextureLibrary& textures)
     : textures_(textures),
       skyShader_("sky", skyVertex, skyFragment),
-      meshShader_("mesh", meshVertex, meshFragment.c_str()),
+      meshShaders_{gl::ShaderProgram("mesh", meshVertex, ("#version 330 core\n#define TEXTURED 0\n" + meshFragment).c_str()),
+                   gl::ShaderProgram("textured mesh", meshVertex,
+                                     ("#version 330 core\n#define TEXTURED 1\n" + meshFragment).c_str())},
       particleShader_("particle", particleVertex, particleFragment.c_str()),
       lineShader_("line", lineVertex, lineFragment.c_str()),
       emptyArray_(gl::makeVertexArray()),
@@ -361,12 +367,13 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CCW);
-    setCommonUniforms(meshShader_, view, light);
-    setVec3(meshShader_.uniform("uTowardsSun"), light.towardsSun);
-    setVec3(meshShader_.uniform("uSun"), light.sun);
-    setVec3(meshShader_.uniform("uAmbient"), light.ambient);
-    glUniform1i(meshShader_.uniform("uTexture"), 0);
-    const GLint emissive = meshShader_.uniform("uEmissive"), textured = meshShader_.uniform("uTextured");
+    for (const gl::ShaderProgram& program : meshShaders_) {
+        setCommonUniforms(program, view, light);
+        setVec3(program.uniform("uTowardsSun"), light.towardsSun);
+        setVec3(program.uniform("uSun"), light.sun);
+        setVec3(program.uniform("uAmbient"), light.ambient);
+        glUniform1i(program.uniform("uTexture"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     meshDrawCalls_ = 0;
     for (auto& b : batches_) {
@@ -377,8 +384,9 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
             gl::uploadGrowing(GL_ARRAY_BUFFER, b->capacity, b->instances.data(), bytes);
             b->uploaded = b->instances;
         }
-        glUniform1i(emissive, b->emissive ? 1 : 0);
-        glUniform1i(textured, b->texture.empty() ? 0 : 1);
+        const gl::ShaderProgram& program = meshShaders_[b->texture.empty() ? 0 : 1];
+        program.use();
+        glUniform1i(program.uniform("uEmissive"), b->emissive ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, b->textureId);
         glBindVertexArray(b->array.get());
         glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,

@@ -76,7 +76,9 @@ private:
     bool fillInstances(Batch& batch, const std::array<Vec4, 6>& frustum);
 
     TextureLibrary& textures_;
-    gl::ShaderProgram skyShader_, meshShader_, particleShader_, lineShader_;
+    gl::ShaderProgram skyShader_;
+    std::array<gl::ShaderProgram, 2> meshShaders_;  // untextured, textured
+    gl::ShaderProgram particleShader_, lineShader_;
     gl::VertexArray emptyArray_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<std::unique_ptr<Batch>> batches_;
