@@ -1,7 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the game. Arguments go to the game.
+# Installs what is missing, builds and starts the game in a window on the first scene of the scene list.
+# Without a display it runs under a virtual one (xvfb-run) when installed, else headless. Arguments go to
+# the game.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/bootstrap.sh" build
-echo "play.sh: the window is not built yet; running the Gameplay scene headless."
-exec "$here/build/skyline" --headless --frames 600 "$@"
+game="$here/build/skyline"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$game" "$@"
+fi
+if command -v xvfb-run >/dev/null 2>&1; then
+  echo "play.sh: no display found; running in a virtual one (xvfb-run)."
+  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$game" "$@"
+fi
+echo "play.sh: no display found and xvfb-run is not installed; running headless."
+exec "$game" --headless "$@"

@@ -21,3 +21,13 @@ foreach(lib Recast Detour DetourCrowd)
   set_target_properties(recast::${lib} PROPERTIES
     IMPORTED_LOCATION "${${lib}_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
 endforeach()
+
+# stb: Debian's libstb already holds the implementations of the single-file libraries.
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)
+find_library(STB_LIBRARY stb REQUIRED)
+add_library(stb::stb INTERFACE IMPORTED)
+target_include_directories(stb::stb INTERFACE ${STB_INCLUDE_DIR})
+target_link_libraries(stb::stb INTERFACE ${STB_LIBRARY})
+# The window and OpenGL, for the renderer only.
+find_package(SDL2 CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "GameTypes.h"
+#include "app/DesktopConfig.h"
 #include "app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -37,6 +38,15 @@ constexpr const char* usage = R"(Usage: skyline [options]
                          only with its application key stored under AdAppKey
                          (--set-string AdAppKey=KEY)
   --online yes|no        report the internet as reachable or not (default: probe the network)
+
+Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/config.json):
+  --windowed             play in a window
+  --fullscreen           play on the whole screen
+  --resolution WxH       window size in pixels, such as 1280x720
+  --vsync on|off         wait for the display between frames
+  --screenshot PATH      save frame N (--screenshot-frame, default 1) as a PNG to PATH and exit
+  --screenshot-frame N
+In the window, F3 shows the frame rate and F12 saves a screenshot to the data directory.
 )";
 
 constexpr float headlessFrame = 1.0f / 60.0f;
@@ -105,6 +115,23 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             return {std::nullopt, exitOk};
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--windowed" || a == "--fullscreen") {
+            if (o.fullscreen && *o.fullscreen != (a == "--fullscreen"))
+                return fail("--windowed and --fullscreen cannot be used together");
+            o.fullscreen = a == "--fullscreen";
+        } else if (a == "--resolution" || a == "--vsync" || a == "--screenshot" || a == "--screenshot-frame") {
+            if (!value(v)) return fail(a + " needs a value");
+            if (a == "--resolution") {
+                o.resolution = parseResolution(v);
+                if (!o.resolution) return fail("--resolution needs WIDTHxHEIGHT such as 1280x720, got '" + v + "'");
+            } else if (a == "--vsync") {
+                if (v != "on" && v != "off") return fail("--vsync needs on or off, got '" + v + "'");
+                o.vsync = v == "on";
+            } else if (a == "--screenshot") {
+                o.screenshot = v;
+            } else if (!parseNumber(v, o.screenshotFrame) || o.screenshotFrame < 1) {
+                return fail("--screenshot-frame needs a frame number from 1, got '" + v + "'");
+            }
         } else if (a == "--scene" || a == "--scene-file" || a == "--data-dir" || a == "--trace" || a == "--frames" ||
                    a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string" || a == "--ads" ||
                    a == "--online") {
@@ -136,10 +163,11 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
         }
     }
     if (!o.scene.empty() && !o.sceneFile.empty()) return fail("--scene and --scene-file cannot be used together");
+    if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs the window; it cannot be used with --headless");
     return {std::move(o), exitOk};
 }
 
-int run(const Options& options, std::ostream& err) {
+int run(const Options& options, std::ostream& err, const WindowedRun& windowed) {
     game::registerTypes();
     engine::ProjectSettings project;
     try {
@@ -184,7 +212,7 @@ int run(const Options& options, std::ostream& err) {
         return exitUsage;
     }
 
-    if (!options.headless) err << "skyline: no window yet; running headless.\n";
+    if (!options.headless && windowed) return windowed(engine, options, err);
     if (options.frames) {
         for (long long i = 0; i < *options.frames && !device.quitRequested(); ++i) engine.step(headlessFrame);
     } else {
@@ -199,12 +227,12 @@ int run(const Options& options, std::ostream& err) {
     return exitOk;
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv, const WindowedRun& windowed) {
     std::vector<std::string> args(argv + 1, argv + argc);
     ParseResult parsed = parseArguments(args, std::cout, std::cerr);
     if (!parsed.options) return parsed.status;
     try {
-        return run(*parsed.options, std::cerr);
+        return run(*parsed.options, std::cerr, windowed);
     } catch (const std::exception& e) {
         std::cerr << "skyline: " << e.what() << "\n";
         return 1;

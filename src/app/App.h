@@ -1,11 +1,15 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/ads/AdMode.h"
+namespace engine {
+class Engine;
+}
 
 namespace app {
 
@@ -29,6 +33,12 @@ struct Options {
     unsigned seed = 1;
     engine::AdMode adMode = engine::AdMode::Ready;
     std::optional<bool> online;  // empty: probe the network interfaces
+    // Display choices for this run only; the ones not given come from the desktop configuration file.
+    std::optional<bool> fullscreen;
+    std::optional<std::pair<int, int>> resolution;
+    std::optional<bool> vsync;
+    std::filesystem::path screenshot;  // saved after frame `screenshotFrame`, which ends the run
+    long long screenshotFrame = 1;
 };
 
 // Exit statuses of the program.
@@ -41,7 +51,10 @@ struct ParseResult {
 };
 
 ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int run(const Options& options, std::ostream& err);
-int main(int argc, char** argv);
+
+// Opens the window over the loaded engine and runs it; the program supplies it, as it links the renderer.
+using WindowedRun = std::function<int(engine::Engine&, const Options&, std::ostream& err)>;
+int run(const Options& options, std::ostream& err, const WindowedRun& windowed = {});
+int main(int argc, char** argv, const WindowedRun& windowed = {});
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/graphics/GraphicsWorld.h"
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
@@ -22,6 +23,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
     engine::addCameraSystem(engine);
     engine.addSystem<engine::AnimatorSystem>(engine);
     engine.addSystem<engine::NavMesh>(engine);
+    engine::addGraphicsWorld(engine);
     engine.addSystem<engine::AudioSystem>(std::make_unique<engine::NullAudioDevice>());
     engine.addSystem<engine::AdSystem>(
         std::make_unique<engine::InGameAdService>(choices.adMode, choices.adAppKey, engine.log()));

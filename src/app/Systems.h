@@ -17,7 +17,8 @@ struct SystemChoices {
     std::optional<bool> online;  // overrides the device's reachability when set
 };
 
-// Adds the engine systems every run has, in frame order: input, cameras, animation, navigation, sound
+// Adds the engine systems every run has, in frame order: input, cameras, animation, navigation, the
+// graphics world the renderer draws, sound
 // (the silent device until a real one is given), ads and the device. Returns the device, whose quit
 // request the frame loop honours.
 engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices);

@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/hudnav/HudNavigationSystem.h"
+#include "platform/graphics/GraphicsTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/tween/TweenTypes.h"
@@ -30,6 +31,7 @@ void registerEngineTypes() {
     registerAnimationTypes();
     registerAudioModuleTypes();
     registerPhysicsTypes();
+    registerGraphicsTypes();
 }
 
 }  // namespace engine

@@ -1,0 +1,108 @@
+// Whole frames in a window at 1280 x 720: the engine's step with the renderer's draw, finished and swapped.
+// Needs a display; without a GPU run it under a virtual one with Mesa's software renderer:
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/skyline_bench --benchmark_filter=Render
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "GameTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Renderer.h"
+
+using namespace engine;
+using json = nlohmann::json;
+
+namespace {
+
+const std::filesystem::path assets = SKYLINE_ASSET_DIR;
+
+json box(int i, Random& random) {
+    const float x = static_cast<float>(i % 50) * 3 - 75, z = static_cast<float>(i / 50) * 3 + 10;
+    const float h = random.range(0.5f, 4.0f);
+    return {{"name", "Box " + std::to_string(i)},
+            {"transform", {{"position", {x, h / 2, z}}, {"rotation", {0, random.range(0.0f, 90.0f), 0}}, {"scale", {1.5, h, 1.5}}}},
+            {"components", json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}},
+                                        {{"type", "MeshRenderer"},
+                                         {"material", {{"color", {random.value(), random.value(), random.value()}}}}}})}};
+}
+
+json hud() {
+    auto element = [](const char* name, json rect, json graphic) {
+        rect["type"] = "RectTransform";
+        return json{{"name", name}, {"components", json::array({rect, graphic})}};
+    };
+    return {{"name", "Hud"},
+            {"components", json::array({{{"type", "Canvas"}, {"referenceResolution", {1920, 1080}}}})},
+            {"children",
+             json::array({element("Health", {{"anchorMin", {0, 1}}, {"anchorMax", {0, 1}}, {"pivot", {0, 1}},
+                                             {"anchoredPosition", {40, -40}}, {"sizeDelta", {500, 40}}},
+                                  {{"type", "Image"}, {"sprite", "bar"}, {"color", {0.9, 0.2, 0.2}}, {"filled", true},
+                                   {"fillAmount", 0.7}}),
+                          element("Panel", {{"anchorMin", {1, 0}}, {"anchorMax", {1, 0}}, {"pivot", {1, 0}},
+                                            {"anchoredPosition", {-40, 40}}, {"sizeDelta", {420, 260}}},
+                                  {{"type", "Image"}, {"sprite", "panel"}}),
+                          element("Aim", {{"sizeDelta", {64, 64}}}, {{"type", "Image"}, {"sprite", "crosshair"}}),
+                          element("Goal", {{"anchorMin", {0.5, 1}}, {"anchorMax", {0.5, 1}}, {"pivot", {0.5, 1}},
+                                           {"anchoredPosition", {0, -30}}, {"sizeDelta", {1200, 80}}},
+                                  {{"type", "Text"}, {"text", "Reach the plaza before the countdown ends"},
+                                   {"fontSize", 44}, {"color", {1, 1, 1}}}),
+                          element("Cash", {{"anchorMin", {1, 1}}, {"anchorMax", {1, 1}}, {"pivot", {1, 1}},
+                                           {"anchoredPosition", {-40, -40}}, {"sizeDelta", {400, 60}}},
+                                  {{"type", "Text"}, {"text", "$ 12,450"}, {"fontSize", 48}, {"color", {1, 0.9, 0.3}},
+                                   {"alignment", "MiddleRight"}})})}};
+}
+
+void runFrames(benchmark::State& state, const json& scene) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run");
+        return;
+    }
+    game::registerTypes();
+    Engine e(ProjectSettings::load(assets / "project.json"), assets);
+    e.log().setEcho(false);
+    WindowSettings window;
+    window.vsync = false;
+    Renderer& renderer = addRenderer(e, window);
+    auto built = std::make_unique<Scene>(e, "bench");
+    SceneLoader(e).buildScene(scene, "bench.json", *built);
+    e.activateScene(std::move(built));
+    for (int i = 0; i < 5; ++i) e.step(1 / 60.0f);
+    for (auto _ : state) {
+        e.step(1 / 60.0f);
+        glFinish();
+        renderer.window().swap();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["mesh_draws"] = renderer.meshDrawCalls();
+}
+
+json sceneAround(json content) {
+    json objects = json::array(
+        {{{"name", "Main Camera"}, {"tag", "MainCamera"}, {"transform", {{"position", {0, 25, -40}}, {"rotation", {25, 0, 0}}}},
+          {"components", json::array({{{"type", "Camera"}, {"farClipPlane", 1500}}})}},
+         {{"name", "Sun"}, {"transform", {{"rotation", {45, -30, 0}}}}, {"components", json::array({{{"type", "Light"}}})}},
+         {{"name", "Air"}, {"components", json::array({{{"type", "RenderSettings"}}})}},
+         hud()});
+    for (auto& o : content) objects.push_back(o);
+    return {{"objects", objects}};
+}
+
+// 2,000 lit boxes of random colours and heights in one instanced batch, with a HUD over them.
+void BM_RenderBoxes(benchmark::State& state) {
+    Random random(3);
+    json boxes = json::array();
+    for (int i = 0; i < 2000; ++i) boxes.push_back(box(i, random));
+    runFrames(state, sceneAround(boxes));
+}
+BENCHMARK(BM_RenderBoxes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The shipped city from above its plaza, with the same HUD.
+void BM_RenderCity(benchmark::State& state) {
+    runFrames(state, sceneAround(json::array({{{"template", "City"}}})));
+}
+BENCHMARK(BM_RenderCity)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "app/DesktopConfig.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <tuple>
+
+namespace app {
+
+namespace {
+
+constexpr int maxSide = 16384;
+
+std::filesystem::path fromEnvironment(const char* variable, const char* below) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) return {};
+    const std::filesystem::path base(value);
+    return base.is_absolute() ? base / below : std::filesystem::path();
+}
+
+class Reader {
+public:
+    Reader(const std::filesystem::path& file, std::ostream& err) : file_(file), err_(err) {}
+
+    void problem(const std::string& key, const std::string& message) {
+        err_ << "skyline: " << file_.string() << ": " << key << ": " << message << "\n";
+    }
+
+    void readBool(const nlohmann::json& object, const char* name, const std::string& key, bool& out) {
+        auto it = object.find(name);
+        if (it == object.end()) return;
+        if (it->is_boolean())
+            out = it->get<bool>();
+        else
+            problem(key, "expected true or false, got " + it->dump() + "; using " + (out ? "true" : "false"));
+    }
+
+    // Reports keys other than the known ones.
+    void unknownKeys(const nlohmann::json& object, std::initializer_list<const char*> known, const std::string& prefix) {
+        for (auto& [key, value] : object.items())
+            if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
+                problem(prefix + key, "unknown key, ignored");
+    }
+
+private:
+    const std::filesystem::path& file_;
+    std::ostream& err_;
+};
+
+}  // namespace
+
+std::filesystem::path defaultConfigFile() {
+    if (auto p = fromEnvironment("XDG_CONFIG_HOME", "skyline-guardian/config.json"); !p.empty()) return p;
+    return fromEnvironment("HOME", ".config/skyline-guardian/config.json");
+}
+
+std::optional<std::pair<int, int>> parseResolution(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [afterW, e1] = std::from_chars(begin, begin + x, w);
+    auto [afterH, e2] = std::from_chars(begin + x + 1, end, h);
+    if (e1 != std::errc() || e2 != std::errc() || afterW != begin + x || afterH != end) return std::nullopt;
+    if (w < 1 || h < 1 || w > maxSide || h > maxSide) return std::nullopt;
+    return std::pair{w, h};
+}
+
+DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream& err) {
+    DesktopConfig config;
+    if (file.empty() || !std::filesystem::exists(file)) return config;
+    Reader reader(file, err);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        err << "skyline: " << file.string() << ": not a JSON object; using the default display settings\n";
+        return config;
+    }
+    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss"}, "");
+    reader.readBool(doc, "pauseOnFocusLoss", "pauseOnFocusLoss", config.pauseOnFocusLoss);
+    auto display = doc.find("display");
+    if (display == doc.end()) return config;
+    if (!display->is_object()) {
+        reader.problem("display", "expected an object; using the default display settings");
+        return config;
+    }
+    reader.unknownKeys(*display, {"resolution", "fullscreen", "vsync"}, "display.");
+    reader.readBool(*display, "fullscreen", "display.fullscreen", config.fullscreen);
+    reader.readBool(*display, "vsync", "display.vsync", config.vsync);
+    if (auto r = display->find("resolution"); r != display->end()) {
+        const auto size = r->is_string() ? parseResolution(r->get<std::string>()) : std::nullopt;
+        if (size)
+            std::tie(config.width, config.height) = *size;
+        else
+            reader.problem("display.resolution", "expected \"WIDTHxHEIGHT\" such as \"1280x720\", got " + r->dump() +
+                                                     "; using " + std::to_string(config.width) + "x" +
+                                                     std::to_string(config.height));
+    }
+    return config;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace app {
+
+// How the game sits on this desktop: kept in a configuration file of its own, apart from the game's
+// stored settings, because it belongs to the machine rather than to the player's progress.
+struct DesktopConfig {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool pauseOnFocusLoss = true;
+};
+
+// $XDG_CONFIG_HOME/skyline-guardian/config.json, or ~/.config/skyline-guardian/config.json; empty when
+// neither variable gives an absolute folder.
+std::filesystem::path defaultConfigFile();
+
+// Reads the file:
+//   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true}, "pauseOnFocusLoss": true}
+// A missing file gives the defaults. Each problem is reported on `err` naming the file and the key, and
+// that key keeps its default; a file that is not JSON gives the defaults altogether.
+DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream& err);
+
+// "1280x720" as width and height, each from 1 to 16384.
+std::optional<std::pair<int, int>> parseResolution(const std::string& text);
+
+}  // namespace app

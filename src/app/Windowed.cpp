@@ -1,0 +1,39 @@
+#include "app/Windowed.h"
+
+#include <ostream>
+
+#include "app/DesktopConfig.h"
+#include "platform/core/Engine.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/settings/StoredSettings.h"
+
+namespace app {
+
+int runWindowed(engine::Engine& engine, const Options& options, std::ostream& err) {
+    const DesktopConfig config = loadDesktopConfig(defaultConfigFile(), err);
+    engine::WindowSettings window;
+    window.width = options.resolution ? options.resolution->first : config.width;
+    window.height = options.resolution ? options.resolution->second : config.height;
+    window.fullscreen = options.fullscreen.value_or(config.fullscreen);
+    window.vsync = options.vsync.value_or(config.vsync);
+
+    engine::FrameLoopSettings loop;
+    loop.pauseOnFocusLoss = config.pauseOnFocusLoss;
+    loop.frames = options.frames;
+    loop.screenshot = options.screenshot;
+    loop.screenshotFrame = options.screenshotFrame;
+    loop.screenshotFolder =
+        (options.dataDir.empty() ? engine::StoredSettings::defaultDirectory() : options.dataDir) / "screenshots";
+
+    engine::Renderer* renderer = nullptr;
+    try {
+        renderer = &engine::addRenderer(engine, window);
+    } catch (const std::exception& e) {
+        err << "skyline: " << e.what() << "\nskyline: run with --headless to play without a window.\n";
+        return 1;
+    }
+    return engine::runFrameLoop(engine, *renderer, loop, err);
+}
+
+}  // namespace app

@@ -1,0 +1,148 @@
+#include "platform/graphics/UiDrawList.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float cornerRadiusUnits = 12;  // canvas units, before the canvas scale
+
+Color operator*(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+Vec2 apply(const glm::mat3& m, Vec2 p) { return Vec2(m * Vec3(p, 1)); }
+
+std::array<Vec2, 4> cornersOf(const glm::mat3& frame, Vec2 min, Vec2 max) {
+    return {apply(frame, min), apply(frame, {max.x, min.y}), apply(frame, max), apply(frame, {min.x, max.y})};
+}
+
+// The frame of an element: its parent's, turned and scaled by its transform about its pivot. A rotation out
+// of the screen's plane shows as its projection, so a turn about Y narrows the element.
+glm::mat3 elementFrame(const glm::mat3& parent, const Transform& t, Vec2 pivot) {
+    const Quat q = t.localRotation();
+    const Vec3 s = t.localScale();
+    const Vec2 x = Vec2(q * Vec3(s.x, 0, 0)), y = Vec2(q * Vec3(0, s.y, 0));
+    glm::mat3 local(Vec3(x, 0), Vec3(y, 0), Vec3(0, 0, 1));
+    local[2] = Vec3(pivot - x * pivot.x - y * pivot.y, 1);
+    return parent * local;
+}
+
+}  // namespace
+
+UiShape shapeOf(const Sprite& sprite) {
+    if (sprite.shape == "rounded") return UiShape::Rounded;
+    if (sprite.shape == "circle") return UiShape::Circle;
+    if (sprite.shape == "icon:crosshair") return UiShape::Crosshair;
+    if (sprite.shape == "icon:vignette") return UiShape::Vignette;
+    return UiShape::Rect;
+}
+
+float canvasScale(const Canvas& canvas, Vec2 screen) {
+    return canvas.referenceResolution.y > 0 ? screen.y / canvas.referenceResolution.y : 1.0f;
+}
+
+UiRect layoutRect(const RectTransform& r, const UiRect& parent, Vec2* pivotPoint) {
+    const Vec2 anchorMin = parent.min + parent.size() * r.anchorMin;
+    const Vec2 anchorMax = parent.min + parent.size() * r.anchorMax;
+    const Vec2 size = anchorMax - anchorMin + r.sizeDelta;
+    const Vec2 pivot = anchorMin + (anchorMax - anchorMin) * r.pivot + r.anchoredPosition;
+    if (pivotPoint) *pivotPoint = pivot;
+    const Vec2 min = pivot - size * r.pivot;
+    return {min, min + size};
+}
+
+void UiDrawList::build(Engine& engine, Vec2 screen, const FontAtlas* font) {
+    quads_.clear();
+    canvases_.clear();
+    font_ = font;
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (const auto& root : scene->roots()) collectCanvases(*root);
+    std::stable_sort(canvases_.begin(), canvases_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [order, canvas] : canvases_) {
+        const float scale = canvasScale(*canvas, screen);
+        canvas->scaleFactor = scale;
+        const glm::mat3 frame(Vec3(scale, 0, 0), Vec3(0, scale, 0), Vec3(0, 0, 1));
+        drawObject(canvas->object(), {{0, 0}, screen / scale}, frame, 1, scale);
+    }
+}
+
+void UiDrawList::collectCanvases(SceneObject& object) {
+    if (!object.activeInHierarchy()) return;
+    if (Canvas* c = object.getComponent<Canvas>(); c && c->enabled()) {
+        canvases_.emplace_back(c->sortingOrder, c);
+        return;
+    }
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) collectCanvases(t.child(i)->object());
+}
+
+void UiDrawList::drawObject(SceneObject& object, const UiRect& rect, const glm::mat3& frame, float alpha, float scale) {
+    if (const CanvasGroup* g = object.getComponent<CanvasGroup>(); g && g->enabled()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    if (alpha <= 0) return;
+    if (const Image* image = object.getComponent<Image>(); image && image->enabled()) {
+        UiQuad q;
+        q.corners = cornersOf(frame, rect.min, rect.max);
+        q.color = image->color;
+        if (const Sprite* sprite = image->sprite.get()) {
+            q.color = q.color * sprite->color;
+            q.shape = shapeOf(*sprite);
+        }
+        q.color.a *= alpha;
+        if (image->filled) {
+            q.fillMethod = image->fillMethod;
+            q.fillAmount = std::clamp(image->fillAmount, 0.0f, 1.0f);
+        }
+        q.size = {glm::length(q.corners[1] - q.corners[0]), glm::length(q.corners[3] - q.corners[0])};
+        q.cornerRadius = std::min(cornerRadiusUnits * scale, 0.5f * std::min(q.size.x, q.size.y));
+        if (q.color.a > 0 && q.fillAmount > 0) quads_.push_back(q);
+    }
+    if (const Text* text = object.getComponent<Text>(); text && text->enabled() && font_) addText(*text, rect, frame, alpha);
+    drawChildren(object, rect, frame, alpha, scale);
+}
+
+void UiDrawList::drawChildren(SceneObject& object, const UiRect& rect, const glm::mat3& frame, float alpha,
+                              float scale) {
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        SceneObject& child = t.child(i)->object();
+        if (!child.activeInHierarchy()) continue;
+        if (const RectTransform* r = child.getComponent<RectTransform>()) {
+            Vec2 pivot;
+            const UiRect childRect = layoutRect(*r, rect, &pivot);
+            drawObject(child, childRect, elementFrame(frame, child.transform(), pivot), alpha, scale);
+        } else {
+            drawObject(child, rect, frame, alpha, scale);
+        }
+    }
+}
+
+void UiDrawList::addText(const Text& text, const UiRect& rect, const glm::mat3& frame, float alpha) {
+    Color color = text.color;
+    color.a *= alpha;
+    if (color.a <= 0 || text.text.empty()) return;
+    layout_.layout(*font_, text.text, static_cast<float>(text.fontSize), text.alignment, rect.size(), glyphs_);
+    appendGlyphs(frame, rect.min, color);
+}
+
+void UiDrawList::addText(const FontAtlas& font, std::string_view text, float fontSize, TextAlignment alignment,
+                         const UiRect& box, Color color) {
+    layout_.layout(font, text, fontSize, alignment, box.size(), glyphs_);
+    appendGlyphs(glm::mat3(1.0f), box.min, color);
+}
+
+void UiDrawList::appendGlyphs(const glm::mat3& frame, Vec2 origin, Color color) {
+    for (const GlyphQuad& g : glyphs_) {
+        UiQuad q;
+        q.corners = cornersOf(frame, origin + g.min, origin + g.max);
+        q.uvMin = g.uvMin;
+        q.uvMax = g.uvMax;
+        q.color = color;
+        q.shape = UiShape::Glyph;
+        quads_.push_back(q);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#include "platform/render/FrameLoop.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ctime>
+#include <ostream>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path screenshotName(const std::filesystem::path& folder) {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    std::filesystem::path file = folder / ("screenshot-" + std::string(stamp) + ".png");
+    for (int n = 2; std::filesystem::exists(file); ++n)
+        file = folder / ("screenshot-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    return file;
+}
+
+// Frames per second, measured over half-second spans.
+class FrameRate {
+public:
+    // True when a new figure is ready.
+    bool frame(Clock::time_point now) {
+        ++frames_;
+        const double span = std::chrono::duration<double>(now - since_).count();
+        if (span < 0.5) return false;
+        fps_ = static_cast<double>(frames_) / span;
+        frames_ = 0;
+        since_ = now;
+        return true;
+    }
+    double fps() const { return fps_; }
+
+private:
+    Clock::time_point since_ = Clock::now();
+    int frames_ = 0;
+    double fps_ = 0;
+};
+
+}  // namespace
+
+int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& settings, std::ostream& err) {
+    bool paused = false, showFps = false, screenshotWanted = false;
+    FrameRate rate;
+    long long frames = 0;
+    auto last = Clock::now();
+    for (;;) {
+        SDL_Event e;
+        bool wait = paused;
+        while (wait ? SDL_WaitEventTimeout(&e, 250) : SDL_PollEvent(&e)) {
+            wait = false;
+            if (e.type == SDL_QUIT) return 0;
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings.pauseOnFocusLoss) paused = true;
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
+                    paused = false;
+                    last = Clock::now();  // the time away is not game time
+                }
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && paused) {
+                    renderer.render(engine);
+                    renderer.window().swap();
+                }
+            } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+                if (e.key.keysym.sym == SDLK_F3) {
+                    showFps = !showFps;
+                    renderer.setOverlay(showFps ? std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps" : "");
+                }
+                if (e.key.keysym.sym == SDLK_F12) screenshotWanted = true;
+            }
+        }
+        if (paused) continue;
+
+        const auto now = Clock::now();
+        engine.step(std::chrono::duration<float>(now - last).count());
+        last = now;
+        ++frames;
+        try {
+            if (!settings.screenshot.empty() && frames == settings.screenshotFrame) {
+                renderer.saveScreenshot(settings.screenshot);
+                return 0;
+            }
+            if (screenshotWanted) {
+                screenshotWanted = false;
+                const auto file = screenshotName(settings.screenshotFolder);
+                renderer.saveScreenshot(file);
+                engine.log().info("screenshot saved to " + file.string());
+            }
+        } catch (const std::exception& ex) {
+            err << "skyline: " << ex.what() << "\n";
+            if (!settings.screenshot.empty()) return 1;
+        }
+        renderer.window().swap();
+        if (settings.frames && frames >= *settings.frames) return 0;
+        if (rate.frame(Clock::now()) && showFps) renderer.setOverlay(std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps");
+    }
+}
+
+}  // namespace engine

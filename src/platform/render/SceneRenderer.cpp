@@ -1,0 +1,473 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/GraphicsWorld.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/MeshFilter.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/render/Textures.h"
+
+namespace engine {
+
+namespace {
+
+// Mesa's software renderer pays for every instruction of a fragment shader once per pixel, so the 3D shaders
+// light and colour per vertex and leave the fragment shaders a texture fetch and the fog.
+
+// Linear fog over the distance along the view, from the depth the vertex shader passes on: 0 at the fog's
+// start, 1 at its end (uFog holds the scale and offset; both 0 without fog).
+const std::string fogGlsl = R"(
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+in float vDepth;
+vec3 applyFog(vec3 color) { return mix(color, uFogColor, clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0)); }
+)";
+
+// The sky on a grid of cells over the screen, on the far plane so only pixels no mesh covers draw it.
+const char* skyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uSky, uHorizon, uTowardsSun, uSun;
+uniform ivec2 uCells;
+out vec3 vColor;
+const ivec2 corners[6] = ivec2[](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+void main() {
+    int cell = gl_VertexID / 6;
+    ivec2 corner = ivec2(cell % uCells.x, cell / uCells.x) + corners[gl_VertexID % 6];
+    vec2 p = vec2(corner) / vec2(uCells) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uSky, up * (2.0 - up));
+    color = mix(color, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+    float glow = pow(max(dot(dir, uTowardsSun), 0.0), 16.0);
+    vColor = color + uSun * glow * 0.15;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* skyFragment = R"(#version 330 core
+in vec3 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor, 1.0); }
+)";
+
+const char* meshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in vec4 iUvTransform;
+uniform mat4 uViewProjection;
+uniform bool uEmissive;
+uniform vec3 uTowardsSun, uSun, uAmbient;
+out vec2 vUv;
+out vec3 vColor;
+out float vDepth;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 color = aColor.rgb * iColor.rgb;
+    if (!uEmissive) {
+        // The inverse transpose of rotation * scale is the matrix itself divided by the squared scales.
+        mat3 linear = mat3(model);
+        vec3 n = normalize(linear * (aNormal / vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]),
+                                                    dot(linear[2], linear[2]))));
+        // More ambient light from the sky above than from the ground below.
+        color *= uAmbient * (0.8 + 0.2 * n.y) + uSun * max(dot(n, uTowardsSun), 0.0);
+    }
+    vColor = color;
+    vUv = aUv * iUvTransform.xy + iUvTransform.zw;
+    gl_Position = uViewProjection * world;
+    vDepth = gl_Position.w;
+}
+)";
+
+// Compiled twice, with TEXTURED 0 and 1, so untextured batches skip the texture fetch altogether.
+const std::string meshFragment = std::string(R"(
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec3 vColor;
+out vec4 fragColor;
+)") + fogGlsl + R"(
+void main() {
+#if TEXTURED
+    vec3 color = vColor * texture(uTexture, vUv).rgb;
+#else
+    vec3 color = vColor;
+#endif
+    fragColor = vec4(applyFog(color), 1.0);
+}
+)";
+
+const char* particleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPositionSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight, uUp;
+out vec2 vCorner;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
+    vec3 world = iPositionSize.xyz + (uRight * vCorner.x + uUp * vCorner.y) * iPositionSize.w;
+    vColor = iColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+    vDepth = gl_Position.w;
+}
+)";
+
+const std::string particleFragment = std::string(R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+)") + fogGlsl + R"(
+void main() {
+    float edge = 1.0 - smoothstep(0.2, 0.5, length(vCorner));
+    if (edge <= 0.0) discard;
+    fragColor = vec4(applyFog(vColor.rgb), vColor.a * edge);
+}
+)";
+
+const char* lineVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+    vDepth = gl_Position.w;
+}
+)";
+
+const std::string lineFragment = std::string(R"(#version 330 core
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+)") + fogGlsl + R"(
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    fragColor = vec4(applyFog(c.rgb), c.a);
+}
+)";
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The planes bounding what a view-projection shows, each as (normal, offset) with the inside positive.
+std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
+    const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]}, row1{m[0][1], m[1][1], m[2][1], m[3][1]},
+        row2{m[0][2], m[1][2], m[2][2], m[3][2]}, row3{m[0][3], m[1][3], m[2][3], m[3][3]};
+    std::array<Vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    return planes;
+}
+
+bool sphereVisible(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+    return true;
+}
+
+void setMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
+void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
+
+}  // namespace
+
+struct SceneRenderer::GpuMesh {
+    std::shared_ptr<const Mesh> mesh;
+    gl::Buffer vertices = gl::makeBuffer();
+    gl::Buffer indices = gl::makeBuffer();
+    GLsizei indexCount = 0;
+};
+
+struct SceneRenderer::Batch {
+    GpuMesh* mesh;
+    std::string texture;
+    bool emissive;
+    GLuint textureId;
+    std::vector<MeshRenderer*> members;
+    std::vector<Instance> instances, uploaded;
+    gl::Buffer instanceBuffer = gl::makeBuffer();
+    std::size_t capacity = 0;
+    gl::VertexArray array = gl::makeVertexArray();
+};
+
+SceneRenderer::SceneRenderer(TextureLibrary& textures)
+    : textures_(textures),
+      skyShader_("sky", skyVertex, skyFragment),
+      meshShaders_{gl::ShaderProgram("mesh", meshVertex, ("#version 330 core\n#define TEXTURED 0\n" + meshFragment).c_str()),
+                   gl::ShaderProgram("textured mesh", meshVertex,
+                                     ("#version 330 core\n#define TEXTURED 1\n" + meshFragment).c_str())},
+      particleShader_("particle", particleVertex, particleFragment.c_str()),
+      lineShader_("line", lineVertex, lineFragment.c_str()),
+      emptyArray_(gl::makeVertexArray()),
+      particleArray_(gl::makeVertexArray()),
+      particleBuffer_(gl::makeBuffer()),
+      lineArray_(gl::makeVertexArray()),
+      lineBuffer_(gl::makeBuffer()) {
+    glBindVertexArray(particleArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.get());
+    gl::floatAttribute(0, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, position), 1);
+    gl::floatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), 1);
+    glBindVertexArray(lineArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_.get());
+    gl::floatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
+    gl::floatAttribute(1, 2, sizeof(LineVertex), offsetof(LineVertex, uv));
+    gl::floatAttribute(2, 4, sizeof(LineVertex), offsetof(LineVertex, color));
+    glBindVertexArray(0);
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+void SceneRenderer::draw(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
+    drawMeshes(world, view, light, log);
+    drawSky(view, light);
+    drawParticles(world, view, light);
+    drawLines(world, view, light, log);
+}
+
+void SceneRenderer::setCommonUniforms(const gl::ShaderProgram& p, const FrameView& view, const Lighting& light) const {
+    p.use();
+    setMatrix(p.uniform("uViewProjection"), view.viewProjection);
+    const float span = std::max(light.fogEnd - light.fogStart, 1e-3f);
+    glUniform2f(p.uniform("uFog"), light.fog ? 1 / span : 0, light.fog ? -light.fogStart / span : 0);
+    setVec3(p.uniform("uFogColor"), light.fogColor);
+}
+
+void SceneRenderer::drawSky(const FrameView& view, const Lighting& light) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    skyShader_.use();
+    setMatrix(skyShader_.uniform("uInverseViewProjection"), glm::inverse(view.viewProjection));
+    setVec3(skyShader_.uniform("uCameraPosition"), view.position);
+    setVec3(skyShader_.uniform("uSky"), light.sky);
+    setVec3(skyShader_.uniform("uHorizon"), light.fog ? light.fogColor : light.horizon);
+    setVec3(skyShader_.uniform("uTowardsSun"), light.towardsSun);
+    setVec3(skyShader_.uniform("uSun"), light.sun);
+    constexpr int columns = 24, rows = 16;
+    glUniform2i(skyShader_.uniform("uCells"), columns, rows);
+    glBindVertexArray(emptyArray_.get());
+    glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
+    glDepthFunc(GL_LESS);
+}
+
+SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, Log& log) {
+    for (auto& b : batches_)
+        if (b->mesh->mesh == mesh && b->emissive == r.material.emissive && b->texture == r.material.texture) return *b;
+    auto& gpu = meshes_[mesh.get()];
+    if (!gpu) {
+        gpu = std::make_unique<GpuMesh>();
+        gpu->mesh = mesh;
+        gpu->indexCount = static_cast<GLsizei>(mesh->indices.size());
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)), mesh->vertices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
+                     mesh->indices.data(), GL_STATIC_DRAW);
+    }
+    auto batch = std::make_unique<Batch>(Batch{gpu.get(), r.material.texture, r.material.emissive,
+                                               textures_.get(r.material.texture, log), {}, {}, {}});
+    glBindVertexArray(batch->array.get());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
+    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    gl::floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    gl::floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    gl::floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, batch->instanceBuffer.get());
+    for (GLuint column = 0; column < 4; ++column)
+        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
+    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
+    gl::floatAttribute(9, 4, sizeof(Instance), offsetof(Instance, uvTransform), 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
+    glBindVertexArray(0);
+    batches_.push_back(std::move(batch));
+    return *batches_.back();
+}
+
+void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
+    for (auto& b : batches_) b->members.clear();
+    meshless_.clear();
+    for (MeshRenderer* r : world.meshRenderers()) {
+        const MeshFilter* f = r->filter();
+        const std::shared_ptr<const Mesh>* mesh = f ? &f->mesh() : nullptr;
+        if (!mesh || !*mesh || (*mesh)->indices.empty())
+            meshless_.push_back(r);
+        else
+            batchFor(*mesh, *r, log).members.push_back(r);
+    }
+    if (releaseUnused_) {
+        releaseUnused_ = false;
+        std::erase_if(batches_, [](const auto& b) { return b->members.empty(); });
+        std::erase_if(meshes_, [&](const auto& entry) {
+            return std::none_of(batches_.begin(), batches_.end(), [&](const auto& b) { return b->mesh == entry.second.get(); });
+        });
+    }
+    batchedVersion_ = world.meshRendererVersion();
+}
+
+bool SceneRenderer::fillInstances(Batch& b, const std::array<Vec4, 6>& frustum) {
+    b.instances.clear();
+    const Bounds& bounds = b.mesh->mesh->bounds;
+    const Vec3 centre = bounds.center();
+    const float radius = glm::length(bounds.size()) * 0.5f;
+    for (MeshRenderer* r : b.members) {
+        const MeshFilter* f = r->filter();
+        if (!f || f->mesh() != b.mesh->mesh || r->material.emissive != b.emissive || r->material.texture != b.texture)
+            return false;
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                                glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+        if (!sphereVisible(frustum, Vec3(model * Vec4(centre, 1)), radius * scale)) continue;
+        const Material& m = r->material;
+        b.instances.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
+    }
+    return true;
+}
+
+void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
+    if (world.meshRendererVersion() != batchedVersion_) rebuildBatches(world, log);
+    const std::array<Vec4, 6> frustum = frustumPlanes(view.viewProjection);
+    auto fillAll = [&] {
+        bool fits = true;
+        for (auto& b : batches_) fits = fillInstances(*b, frustum) && fits;
+        for (MeshRenderer* r : meshless_)
+            if (const MeshFilter* f = r->filter(); f && f->mesh() && !f->mesh()->indices.empty()) fits = false;
+        return fits;
+    };
+    if (!fillAll()) {
+        rebuildBatches(world, log);
+        fillAll();
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    for (const gl::ShaderProgram& program : meshShaders_) {
+        setCommonUniforms(program, view, light);
+        setVec3(program.uniform("uTowardsSun"), light.towardsSun);
+        setVec3(program.uniform("uSun"), light.sun);
+        setVec3(program.uniform("uAmbient"), light.ambient);
+        glUniform1i(program.uniform("uTexture"), 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    meshDrawCalls_ = 0;
+    for (auto& b : batches_) {
+        if (b->instances.empty()) continue;
+        const std::size_t bytes = b->instances.size() * sizeof(Instance);
+        if (b->uploaded.size() != b->instances.size() || std::memcmp(b->uploaded.data(), b->instances.data(), bytes) != 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, b->instanceBuffer.get());
+            gl::uploadGrowing(GL_ARRAY_BUFFER, b->capacity, b->instances.data(), bytes);
+            b->uploaded = b->instances;
+        }
+        const gl::ShaderProgram& program = meshShaders_[b->texture.empty() ? 0 : 1];
+        program.use();
+        glUniform1i(program.uniform("uEmissive"), b->emissive ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, b->textureId);
+        glBindVertexArray(b->array.get());
+        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b->instances.size()));
+        ++meshDrawCalls_;
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawParticles(const GraphicsWorld& world, const FrameView& view, const Lighting& light) {
+    particles_.clear();
+    for (const ParticleSystem* ps : world.particleSystems())
+        for (const Particle& p : ps->particles()) {
+            Color c = p.color;
+            c.a *= std::clamp(1.0f - p.age / std::max(p.lifetime, 1e-6f), 0.0f, 1.0f);
+            particles_.push_back({p.position, p.size, c});
+        }
+    if (particles_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.get());
+    gl::uploadGrowing(GL_ARRAY_BUFFER, particleCapacity_, particles_.data(), particles_.size() * sizeof(ParticleInstance));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    setCommonUniforms(particleShader_, view, light);
+    setVec3(particleShader_.uniform("uRight"), view.right);
+    setVec3(particleShader_.uniform("uUp"), view.up);
+    glBindVertexArray(particleArray_.get());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles_.size()));
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawLines(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
+    lineVertices_.clear();
+    lineDraws_.clear();
+    for (const LineRenderer* line : world.lineRenderers()) {
+        const int n = line->positionCount();
+        if (n < 2) continue;
+        float total = 0;
+        for (int i = 1; i < n; ++i) total += glm::distance(line->worldPosition(i - 1), line->worldPosition(i));
+        const Material& m = line->material;
+        const auto first = static_cast<GLint>(lineVertices_.size());
+        float along = 0;
+        Vec3 previousLeft{}, previousRight{};
+        float previousU = 0;
+        for (int i = 0; i < n; ++i) {
+            const Vec3 p = line->worldPosition(i);
+            if (i > 0) along += glm::distance(line->worldPosition(i - 1), p);
+            const Vec3 tangent = line->worldPosition(std::min(i + 1, n - 1)) - line->worldPosition(std::max(i - 1, 0));
+            Vec3 side = glm::cross(tangent, view.position - p);
+            side = glm::length(side) > 1e-6f ? glm::normalize(side) : view.right;
+            side *= line->width * 0.5f;
+            const Vec3 left = p - side, right = p + side;
+            const float u = (total > 0 ? along / total : 0) * m.textureScale.x + m.textureOffset.x;
+            if (i > 0) {
+                const float v0 = m.textureOffset.y, v1 = m.textureScale.y + m.textureOffset.y;
+                const LineVertex quad[6] = {{previousLeft, {previousU, v0}, m.color}, {previousRight, {previousU, v1}, m.color},
+                                            {right, {u, v1}, m.color},              {previousLeft, {previousU, v0}, m.color},
+                                            {right, {u, v1}, m.color},              {left, {u, v0}, m.color}};
+                lineVertices_.insert(lineVertices_.end(), std::begin(quad), std::end(quad));
+            }
+            previousLeft = left, previousRight = right, previousU = u;
+        }
+        lineDraws_.push_back({first, static_cast<GLsizei>(lineVertices_.size()) - first, textures_.get(m.texture, log)});
+    }
+    if (lineDraws_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_.get());
+    gl::uploadGrowing(GL_ARRAY_BUFFER, lineCapacity_, lineVertices_.data(), lineVertices_.size() * sizeof(LineVertex));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    setCommonUniforms(lineShader_, view, light);
+    glUniform1i(lineShader_.uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(lineArray_.get());
+    for (const LineDraw& d : lineDraws_) {
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+        glDrawArrays(GL_TRIANGLES, d.first, d.count);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// The 3D part of a frame: the sky, the meshes in instanced batches, particles as billboards, and lines.
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/render/Gl.h"
+
+namespace engine {
+
+class GraphicsWorld;
+class Log;
+class MeshRenderer;
+class TextureLibrary;
+
+struct FrameView {
+    Mat4 viewProjection;
+    Vec3 position, right, up;
+};
+
+struct Lighting {
+    Vec3 towardsSun{0, 1, 0};
+    Vec3 sun{0, 0, 0};  // colour times intensity; black without a sun
+    Vec3 ambient, sky, horizon, fogColor;
+    bool fog = false;
+    float fogStart = 0, fogEnd = 1;
+};
+
+class SceneRenderer {
+public:
+    explicit SceneRenderer(TextureLibrary& textures);
+    ~SceneRenderer();
+
+    void draw(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
+    // After a scene change, batches and meshes nothing uses any more are freed at the next rebuild.
+    void releaseUnused() { releaseUnused_ = true; }
+    // Draw calls of the last frame's meshes: one per batch of mesh, texture and emissiveness.
+    int meshDrawCalls() const { return meshDrawCalls_; }
+
+private:
+    struct GpuMesh;
+    struct Batch;
+    struct Instance {
+        Mat4 model;
+        Color color;
+        Vec4 uvTransform;  // scale xy, offset zw
+    };
+    struct ParticleInstance {
+        Vec3 position;
+        float size;
+        Color color;
+    };
+    struct LineVertex {
+        Vec3 position;
+        Vec2 uv;
+        Color color;
+    };
+    struct LineDraw {
+        GLint first;
+        GLsizei count;
+        GLuint texture;
+    };
+
+    void setCommonUniforms(const gl::ShaderProgram& program, const FrameView& view, const Lighting& light) const;
+    void drawSky(const FrameView& view, const Lighting& light);
+    void drawMeshes(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
+    void drawParticles(const GraphicsWorld& world, const FrameView& view, const Lighting& light);
+    void drawLines(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
+    void rebuildBatches(const GraphicsWorld& world, Log& log);
+    Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& renderer, Log& log);
+    // Lists the members inside the view; false when one no longer belongs in the batch (its mesh or
+    // material kind changed).
+    bool fillInstances(Batch& batch, const std::array<Vec4, 6>& frustum);
+
+    TextureLibrary& textures_;
+    gl::ShaderProgram skyShader_;
+    std::array<gl::ShaderProgram, 2> meshShaders_;  // untextured, textured
+    gl::ShaderProgram particleShader_, lineShader_;
+    gl::VertexArray emptyArray_;
+    std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::vector<std::unique_ptr<Batch>> batches_;
+    std::vector<MeshRenderer*> meshless_;  // renderers whose filter has no mesh yet
+    std::uint64_t batchedVersion_ = ~0ull;
+    bool releaseUnused_ = false;
+    int meshDrawCalls_ = 0;
+
+    gl::VertexArray particleArray_;
+    gl::Buffer particleBuffer_;
+    std::size_t particleCapacity_ = 0;
+    std::vector<ParticleInstance> particles_;
+
+    gl::VertexArray lineArray_;
+    gl::Buffer lineBuffer_;
+    std::size_t lineCapacity_ = 0;
+    std::vector<LineVertex> lineVertices_;
+    std::vector<LineDraw> lineDraws_;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// Desktop display settings: the configuration file, its problems, and the command line that overrides it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/DesktopConfig.h"
+#include "support/GameEngine.h"
+
+using namespace test;
+
+namespace {
+
+struct ConfigFile {
+    TempDir dir;
+    std::filesystem::path path = dir.path / "config.json";
+    std::ostringstream err;
+    app::DesktopConfig load(const std::string& text) {
+        std::ofstream(path) << text;
+        return app::loadDesktopConfig(path, err);
+    }
+};
+
+TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
+    ConfigFile f;
+    const app::DesktopConfig none = app::loadDesktopConfig(f.dir.path / "absent.json", f.err);
+    EXPECT_EQ(none.width, 1280);
+    EXPECT_EQ(none.height, 720);
+    EXPECT_FALSE(none.fullscreen);
+    EXPECT_TRUE(none.vsync);
+    EXPECT_TRUE(none.pauseOnFocusLoss);
+    const app::DesktopConfig c = f.load(
+        R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false}, "pauseOnFocusLoss": false})");
+    EXPECT_EQ(c.width, 1920);
+    EXPECT_EQ(c.height, 1080);
+    EXPECT_TRUE(c.fullscreen);
+    EXPECT_FALSE(c.vsync);
+    EXPECT_FALSE(c.pauseOnFocusLoss);
+    EXPECT_EQ(f.err.str(), "");
+}
+
+TEST(DesktopConfig, ReportsEachBadKeyWithTheFileAndKeepsItsDefault) {
+    ConfigFile f;
+    const app::DesktopConfig c = f.load(
+        R"({"display": {"resolution": "big", "fullscreen": true, "vsync": "yes", "gamma": 2}, "volume": 3})");
+    EXPECT_TRUE(c.fullscreen) << "the good keys still apply";
+    EXPECT_TRUE(c.vsync);
+    EXPECT_EQ(c.width, 1280);
+    const std::string err = f.err.str();
+    for (const char* expected : {"config.json: display.resolution: expected \"WIDTHxHEIGHT\"",
+                                 "config.json: display.vsync: expected true or false", "config.json: display.gamma: unknown key",
+                                 "config.json: volume: unknown key"})
+        EXPECT_NE(err.find(expected), std::string::npos) << expected << "\n" << err;
+}
+
+TEST(DesktopConfig, AFileThatIsNotJsonGivesTheDefaults) {
+    for (const char* text : {"{\"display\": ", "[1, 2]", R"({"display": 5})"}) {
+        ConfigFile f;
+        const app::DesktopConfig c = f.load(text);
+        EXPECT_EQ(c.width, 1280) << text;
+        EXPECT_TRUE(c.vsync);
+        EXPECT_NE(f.err.str().find(f.path.string()), std::string::npos) << f.err.str();
+    }
+}
+
+TEST(DesktopConfig, LivesUnderTheConfigurationHome) {
+    setenv("XDG_CONFIG_HOME", "/tmp/conf", 1);
+    EXPECT_EQ(app::defaultConfigFile(), "/tmp/conf/skyline-guardian/config.json");
+    setenv("XDG_CONFIG_HOME", "relative", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(app::defaultConfigFile(), "/home/player/.config/skyline-guardian/config.json")
+        << "a relative XDG_CONFIG_HOME is ignored";
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(app::defaultConfigFile(), "/home/player/.config/skyline-guardian/config.json");
+}
+
+TEST(DesktopConfig, ParsesResolutions) {
+    const std::pair<const char*, std::optional<std::pair<int, int>>> cases[] = {
+        {"1280x720", std::pair{1280, 720}}, {"1x1", std::pair{1, 1}}, {"0x720", std::nullopt},
+        {"1280", std::nullopt},           {"1280x", std::nullopt},  {"x720", std::nullopt},
+        {"1280x720x3", std::nullopt},     {"-5x5", std::nullopt},   {"99999x720", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(app::parseResolution(text), expected) << text;
+}
+
+TEST(DisplayOptions, OverrideTheFileForOneRun) {
+    std::ostringstream out, err;
+    const app::ParseResult r = app::parseArguments(
+        {"--fullscreen", "--resolution", "800x600", "--vsync", "off", "--screenshot", "a.png", "--screenshot-frame", "9"},
+        out, err);
+    ASSERT_TRUE(r.options) << err.str();
+    EXPECT_EQ(r.options->fullscreen, true);
+    EXPECT_EQ(r.options->resolution, (std::pair{800, 600}));
+    EXPECT_EQ(r.options->vsync, false);
+    EXPECT_EQ(r.options->screenshot, "a.png");
+    EXPECT_EQ(r.options->screenshotFrame, 9);
+    const app::ParseResult plain = app::parseArguments({}, out, err);
+    EXPECT_FALSE(plain.options->fullscreen) << "unset: the file decides";
+    EXPECT_FALSE(plain.options->vsync);
+}
+
+TEST(DisplayOptions, RejectsMalformedValues) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--resolution", "wide"}, "WIDTHxHEIGHT"},
+        {{"--vsync", "maybe"}, "on or off"},
+        {{"--windowed", "--fullscreen"}, "cannot be used together"},
+        {{"--screenshot-frame", "0"}, "frame number from 1"},
+        {{"--headless", "--screenshot", "a.png"}, "needs the window"},
+        {{"--screenshot"}, "needs a value"},
+    };
+    for (const auto& [args, message] : cases) {
+        std::ostringstream out, err;
+        const app::ParseResult r = app::parseArguments(args, out, err);
+        EXPECT_FALSE(r.options);
+        EXPECT_EQ(r.status, app::exitUsage);
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+}
+
+}  // namespace

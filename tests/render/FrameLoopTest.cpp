@@ -1,0 +1,83 @@
+// The real-time frame loop: its keys, and standing still while the window is out of focus.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/render/FrameLoop.h"
+#include "platform/render/Renderer.h"
+#include "render/Pixels.h"
+#include "support/GameEngine.h"
+
+using namespace test;
+
+namespace {
+
+struct LoopEngine : Engine {
+    Renderer& renderer;
+    LoopEngine() : Engine(ProjectSettings::load(shippedAssets() / "project.json"), shippedAssets()), renderer(open(*this)) {}
+    static Renderer& open(Engine& e) {
+        registerTestTypes();
+        e.log().setEcho(false);
+        WindowSettings w;
+        w.width = 320, w.height = 180, w.vsync = false;
+        return addRenderer(e, w);
+    }
+};
+
+void push(Uint32 type, SDL_Keycode key = 0, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    if (type == SDL_WINDOWEVENT) e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+}
+
+TEST(FrameLoop, F3ShowsTheFrameRateAndF12SavesAScreenshot) {
+    TempDir dir;
+    LoopEngine e;
+    FrameLoopSettings loop;
+    loop.frames = 3;
+    loop.screenshotFolder = dir.path / "screenshots";
+    push(SDL_KEYDOWN, SDLK_F3);
+    push(SDL_KEYDOWN, SDLK_F12);
+    std::ostringstream err;
+    EXPECT_EQ(runFrameLoop(e, e.renderer, loop, err), 0) << err.str();
+    EXPECT_EQ(e.time().frameCount, 3);
+    std::vector<std::filesystem::path> shots;
+    for (auto& f : std::filesystem::directory_iterator(loop.screenshotFolder)) shots.push_back(f.path());
+    ASSERT_EQ(shots.size(), 1u);
+    const Frame f = Frame::load(shots[0]);
+    ASSERT_EQ(f.width, 320);
+    int overlay = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) overlay += near(f.at(x, y), {255, 255, 77}, 40);
+    EXPECT_GT(overlay, 10) << "the yellow frame-rate text in the top-left corner";
+}
+
+TEST(FrameLoop, TheTimeOutOfFocusIsNotGameTime) {
+    SDL_InitSubSystem(SDL_INIT_TIMER);
+    LoopEngine e;
+    FrameLoopSettings loop;
+    loop.frames = 2;
+    std::ostringstream err;
+    // A first run takes in the events of the window's opening, its own focus among them.
+    SDL_Delay(200);
+    ASSERT_EQ(runFrameLoop(e, e.renderer, loop, err), 0);
+    const double before = e.time().unscaledTime;
+    push(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_FOCUS_LOST);
+    const SDL_TimerID timer = SDL_AddTimer(
+        400,
+        [](Uint32, void*) -> Uint32 {
+            push(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_FOCUS_GAINED);
+            return 0;
+        },
+        nullptr);
+    const Uint64 start = SDL_GetTicks64();
+    EXPECT_EQ(runFrameLoop(e, e.renderer, loop, err), 0);
+    SDL_RemoveTimer(timer);
+    EXPECT_GE(SDL_GetTicks64() - start, 400u) << "the loop waited for the focus";
+    EXPECT_EQ(e.time().frameCount, 4);
+    EXPECT_LT(e.time().unscaledTime - before, 0.3) << "the 0.4 s away did not count";
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The renderer inside the test program: batching of instanced meshes and the motion-blur pass.
+#include <gtest/gtest.h>
+
+#include "platform/camera/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/PostProcessVolume.h"
+#include "platform/render/Renderer.h"
+#include "render/Pixels.h"
+#include "support/Probe.h"
+
+using namespace test;
+
+namespace {
+
+const std::filesystem::path shipped = SKYLINE_ASSET_DIR;
+
+struct WindowedEngine : Engine {
+    Renderer& renderer;
+    WindowedEngine() : Engine(ProjectSettings::load(shipped / "project.json"), shipped), renderer(open(*this)) {}
+    static Renderer& open(Engine& e) {
+        registerTestTypes();
+        e.log().setEcho(false);
+        WindowSettings w;
+        w.width = 320, w.height = 180, w.vsync = false;
+        return addRenderer(e, w);
+    }
+    void load(const json& doc) {
+        auto scene = std::make_unique<Scene>(*this, "test");
+        SceneLoader(*this).buildScene(doc, "test.json", *scene);
+        activateScene(std::move(scene));
+    }
+    Frame frame() {
+        step(1 / 60.0f);
+        Frame f;
+        f.width = 320, f.height = 180, f.rgb = renderer.readFrame();
+        return f;
+    }
+};
+
+json object(const std::string& name, Vec3 position, const char* primitive, Color color) {
+    return {{"name", name},
+            {"transform", {{"position", {position.x, position.y, position.z}}}},
+            {"components", json::array({{{"type", "MeshFilter"}, {"primitive", primitive}},
+                                        {{"type", "MeshRenderer"}, {"material", {{"color", {color.r, color.g, color.b}}}}}})}};
+}
+
+json camera(Vec3 position) {
+    return {{"name", "Camera"}, {"tag", "MainCamera"}, {"transform", {{"position", {position.x, position.y, position.z}}}},
+            {"components", json::array({{{"type", "Camera"}}})}};
+}
+
+TEST(Renderer, DrawsOneBatchPerMeshAndMaterialKind) {
+    WindowedEngine w;
+    json objects = json::array({camera({0, 0, -30})});
+    for (int i = 0; i < 100; ++i)
+        objects.push_back(object("Box" + std::to_string(i), {i % 10 - 5, i / 10 - 5, 0}, "Box",
+                                 i % 2 ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1}));
+    for (int i = 0; i < 10; ++i) objects.push_back(object("Ball" + std::to_string(i), {i - 5, 6, 0}, "Sphere", {0, 1, 0, 1}));
+    w.load({{"objects", objects}});
+    w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 2) << "colours differ per instance, not per batch";
+
+    w.find("Box3")->getComponent<MeshRenderer>()->material.texture = "facade";
+    w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 3) << "a texture makes its own batch";
+
+    for (int i = 0; i < 10; ++i) w.find("Ball" + std::to_string(i))->setActive(false);
+    const Frame f = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 2);
+    EXPECT_EQ(f.count([](Rgb c) { return c.g > 2 * c.r + 20 && c.g > 2 * c.b + 20; }), 0) << "no ball is drawn";
+    EXPECT_GT(f.count([](Rgb c) { return c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; }), 100) << "the red boxes are, in the ambient light";
+}
+
+TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
+    auto blurredPixels = [](float intensity) {
+        WindowedEngine w;
+        json air = {{"name", "Air"},
+                    {"components", json::array({{{"type", "RenderSettings"}, {"fog", false}, {"skyColor", {0, 0, 0}},
+                                                 {"horizonColor", {0, 0, 0}}},
+                                                {{"type", "PostProcessVolume"},
+                                                 {"motionBlur", {{"enabled", true}, {"intensity", intensity}}}}})}};
+        json box = object("Box", {0, 0, 0}, "Box", {1, 1, 1, 1});
+        box["components"][1]["material"]["emissive"] = true;
+        w.load({{"objects", json::array({camera({0, 0, -4}), air, box})}});
+        w.frame();
+        w.find("Camera")->transform().setPosition({0.6f, 0, -4});
+        const Frame f = w.frame();
+        return f.count([](Rgb c) { return c.r > 30 && c.r < 225; });
+    };
+    const int sharp = blurredPixels(0), blurred = blurredPixels(1);
+    EXPECT_LT(sharp, 50) << "a white box on black has hard edges";
+    EXPECT_GT(blurred, 500) << "with blur its edges smear over many pixels";
+}
+
+}  // namespace
