@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "GameTypes.h"
+#include "platform/animation/AnimatorSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
@@ -136,6 +137,7 @@ int run(const Options& options, std::ostream& err) {
     }
     engine::Engine engine(std::move(project), options.assetDir);
     engine::addCameraSystem(engine);
+    engine.addSystem<engine::AnimatorSystem>();
     engine.random().seed(options.seed);
 
     std::unique_ptr<engine::StoredSettings> settings;

@@ -365,7 +365,7 @@ void Animator::advance(int layer, float dt, RootDelta& root) {
     if (layer == 0 && current.rootMotion)
         fromCurrent = motionRootDelta(current.motion, l.current.previousTime, l.current.time, current.loop);
     if (l.next.state < 0) {
-        root = fromCurrent;
+        if (layer == 0) root = fromCurrent;
         return;
     }
     const AnimatorState& next = stateOf(layer, l.next.state);
@@ -419,9 +419,13 @@ void Animator::evaluateTransitions(int layer) {
     if (l.next.state >= 0) return;  // automatic transitions do not interrupt one another
     const AnimatorLayer& cl = controller->layers[layer];
     const AnimatorTransition* chosen = nullptr;
-    // Any-state transitions never restart the state they lead to.
-    for (const AnimatorTransition& t : cl.anyStateTransitions)
-        if (!chosen && t.target != l.current.state && conditionsHold(t)) chosen = &t;
+    for (const AnimatorTransition& t : cl.anyStateTransitions) {
+        if (chosen || !conditionsHold(t)) continue;
+        if (t.target == l.current.state && !t.canTransitionToSelf)
+            consumeTriggers(t);  // already there: the request is answered
+        else
+            chosen = &t;
+    }
     const AnimatorState& from = stateOf(layer, l.current.state);
     for (const AnimatorTransition& t : from.transitions)
         if (!chosen && transitionReady(t, from, l.current) && conditionsHold(t)) chosen = &t;

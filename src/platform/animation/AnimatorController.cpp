@@ -290,6 +290,8 @@ private:
         number(t, "duration", where, tr.duration);
         flag(t, "fixedDuration", where, tr.fixedDuration);
         number(t, "offset", where, tr.offset);
+        flag(t, "canTransitionToSelf", where, tr.canTransitionToSelf);
+        if (from && tr.canTransitionToSelf) problem(where, "\"canTransitionToSelf\" belongs to any-state transitions");
         if (tr.duration < 0) problem(where, "\"duration\" must not be negative");
         if (tr.hasExitTime && tr.exitTime < 0) problem(where, "\"exitTime\" must not be negative");
         if (!from && tr.hasExitTime) problem(where, "an any-state transition has no exit time");

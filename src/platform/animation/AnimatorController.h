@@ -39,6 +39,7 @@ struct AnimatorTransition {
     float duration = 0.25f;    // of the cross-fade: normalised time of the source state, or seconds when fixed
     bool fixedDuration = false;
     float offset = 0;          // normalised time the target starts at
+    bool canTransitionToSelf = false;  // any-state only: may restart the state it leads to
 };
 
 struct BlendChild {
@@ -53,7 +54,6 @@ struct Motion {
     int blendParameter = -1;
     std::vector<BlendChild> children;  // thresholds rising
     bool isBlendTree() const { return !children.empty(); }
-    bool isEmpty() const { return !clip && children.empty(); }
 };
 
 struct StateHookEntry {
@@ -103,7 +103,9 @@ struct AnimatorLayer {
 // Condition modes: "if"/"ifNot" on bools and triggers (a trigger takes "if" only and is used up by the
 // transition that fires), "greater"/"less" on floats and ints, "equals"/"notEqual" on ints, with a
 // "threshold". A transition with "exitTime" (or "hasExitTime": true) waits for that normalised time; one
-// without needs a condition. State "loop" defaults to the clip's own "loop".
+// without needs a condition. An any-state transition whose target is already playing only uses up its
+// triggers, unless it has "canTransitionToSelf": true, which restarts the target. State "loop" defaults to
+// the clip's own "loop".
 class AnimatorController {
 public:
     std::string name;

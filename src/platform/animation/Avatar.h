@@ -16,7 +16,6 @@ struct Avatar {
     std::string name;
     std::array<std::string, humanBoneCount> paths;
 
-    const std::string& pathOf(HumanBone bone) const { return paths[static_cast<int>(bone)]; }
     // Throws std::runtime_error naming the file and the faulty bone.
     static std::shared_ptr<Avatar> load(const std::string& name, Assets& assets);
 };

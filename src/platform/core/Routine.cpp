@@ -133,7 +133,7 @@ bool RoutineScheduler::due(const Routine::promise_type& p, bool endOfFrame) cons
         case WaitKind::ScaledSeconds: return time_.time >= p.until;
         case WaitKind::RealSeconds: return time_.realtimeSinceStartup >= p.until;
         case WaitKind::Until: return !p.condition || p.condition();
-        case WaitKind::EndOfFrame: return true;  // missed its end of frame (started after it): run now
+        case WaitKind::EndOfFrame: return false;  // only the end-of-frame pass resumes these
         case WaitKind::None: return true;
     }
     return true;

@@ -11,9 +11,7 @@ namespace engine {
 enum class Axis { Horizontal, Vertical, MouseX, MouseY };
 inline constexpr std::size_t axisCount = 4;
 
-// "Horizontal", "Vertical", "Mouse X", "Mouse Y".
-std::string_view axisName(Axis axis);
-// The axis of that name; throws std::invalid_argument for any other name.
+// The axis named "Horizontal", "Vertical", "Mouse X" or "Mouse Y"; throws std::invalid_argument for any other.
 Axis axisByName(std::string_view name);
 
 // What one source reports for one frame: a value per axis and the keys it holds.

@@ -13,7 +13,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshBuilder.h"
 
 namespace engine {
 
@@ -32,15 +31,9 @@ Vec3 vec(const float* p) { return {p[0], p[1], p[2]}; }
 
 // ---- geometry of the sources ----
 
-void addOutwardTriangle(NavGeometry& g, const Vec3 (&corner)[8], int a, int b, int c, const Vec3& middle, bool walkable) {
-    const Vec3 normal = glm::cross(corner[b] - corner[a], corner[c] - corner[a]);
-    const Vec3 centroid = (corner[a] + corner[b] + corner[c]) / 3.0f;
-    if (glm::dot(normal, centroid - middle) < 0) std::swap(b, c);
-    g.addTriangle(g.vertexCount() - 8 + a, g.vertexCount() - 8 + b, g.vertexCount() - 8 + c, walkable);
-}
-
 void addBox(NavGeometry& g, const NavMeshSource& s, bool walkable) {
     const Mat4 world = s.transform().localToWorldMatrix();
+    const int first = g.vertexCount();
     Vec3 corner[8];
     for (int i = 0; i < 8; ++i) {
         const Vec3 sign{(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
@@ -48,11 +41,18 @@ void addBox(NavGeometry& g, const NavMeshSource& s, bool walkable) {
         g.addVertex(corner[i]);
     }
     const Vec3 middle = Vec3(world * Vec4(s.center, 1.0f));
-    // Each face as four corners in order round its edge; every triangle is then turned to face outwards.
+    // Each face as its four corners in order round its edge. Every triangle is turned to face outwards
+    // (clockwise seen from outside), whatever the transform, so top faces are walkable even when mirrored.
     static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    auto addOutward = [&](int a, int b, int c) {
+        const Vec3 normal = glm::cross(corner[b] - corner[a], corner[c] - corner[a]);
+        const Vec3 centroid = (corner[a] + corner[b] + corner[c]) / 3.0f;
+        if (glm::dot(normal, centroid - middle) < 0) std::swap(b, c);
+        g.addTriangle(first + a, first + b, first + c, walkable);
+    };
     for (const auto& f : faces) {
-        addOutwardTriangle(g, corner, f[0], f[1], f[2], middle, walkable);
-        addOutwardTriangle(g, corner, f[0], f[2], f[3], middle, walkable);
+        addOutward(f[0], f[1], f[2]);
+        addOutward(f[0], f[2], f[3]);
     }
 }
 
@@ -101,7 +101,6 @@ float distanceOverCorners(const dtCrowdAgent& ag) {
 
 }  // namespace
 
-void NavMesh::Deleters::operator()(dtNavMesh* p) const { dtFreeNavMesh(p); }
 void NavMesh::Deleters::operator()(dtNavMeshQuery* p) const { dtFreeNavMeshQuery(p); }
 void NavMesh::Deleters::operator()(dtCrowd* p) const { dtFreeCrowd(p); }
 
@@ -131,7 +130,7 @@ bool NavMesh::build() {
     if (!result.error.empty()) engine_.log().error("navigation mesh not built: " + result.error);
     crowd_.reset();
     query_.reset();
-    navMesh_.reset(result.mesh.release());
+    navMesh_ = std::move(result.mesh);
     if (navMesh_) {
         query_.reset(dtAllocNavMeshQuery());
         if (!query_ || dtStatusFailed(query_->init(navMesh_.get(), maxSearchNodes))) {
@@ -220,10 +219,7 @@ void NavMesh::resetCrowd(int capacity) {
     crowd_.reset();
     while (capacity < static_cast<int>(agents_.size())) capacity *= 2;
     crowdCapacity_ = capacity;
-    for (NavMeshAgent* a : agents_) {
-        if (a->crowdIndex_ < 0) a->position_ = a->transform().position();
-        a->crowdIndex_ = -1;
-    }
+    for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
     if (!navMesh_) return;
     crowd_.reset(dtAllocCrowd());
     float widest = settings_.agentRadius;
@@ -233,8 +229,10 @@ void NavMesh::resetCrowd(int capacity) {
         crowd_.reset();
         return;
     }
+    // Everyone rejoins where their object stands. (Agents enabled by a scene load joined the old mesh for a
+    // moment; the new scene's mesh is built right after and places them again.)
     for (NavMeshAgent* a : agents_) {
-        if (!placeAgent(*a, a->position_)) continue;
+        if (!placeAgent(*a, a->transform().position())) continue;
         if (a->hasDestination_) setAgentDestination(*a, a->destination_);
     }
 }
@@ -279,7 +277,6 @@ bool NavMesh::placeAgent(NavMeshAgent& agent, const Vec3& position) {
     p.userData = &agent;
     agent.crowdIndex_ = crowd_->addAgent(raw(onMesh), &p);
     agent.position_ = onMesh;
-    if (agent.updatePosition) agent.transform().setPosition(onMesh);
     return agent.crowdIndex_ >= 0;
 }
 
@@ -287,23 +284,21 @@ bool NavMesh::setAgentDestination(NavMeshAgent& agent, const Vec3& point) {
     unsigned int ref = 0;
     Vec3 target;
     if (!crowd_ || agent.crowdIndex_ < 0 || !nearestPoint(point, destinationExtents, ref, target)) return false;
-    agent.hasDestination_ = true;
-    agent.destination_ = point;
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.crowdIndex_);
     // A destination that moves within the polygon it was in (a chased target) keeps the path: only its end
     // follows, so an agent told every frame never waits for a new path.
-    if (ref == ag->targetRef) {
-        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() == ref) {
-            ag->corridor.moveTargetPosition(raw(target), query_.get(), &filter());
-            dtVcopy(ag->targetPos, raw(target));
-            return true;
-        }
-        if (isPending(ag->targetState)) {
-            dtVcopy(ag->targetPos, raw(target));
-            return true;
-        }
+    const bool samePolygon = ref == ag->targetRef;
+    if (samePolygon && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getLastPoly() == ref) {
+        ag->corridor.moveTargetPosition(raw(target), query_.get(), &filter());
+        dtVcopy(ag->targetPos, raw(target));
+    } else if (samePolygon && isPending(ag->targetState)) {
+        dtVcopy(ag->targetPos, raw(target));
+    } else if (!crowd_->requestMoveTarget(agent.crowdIndex_, ref, raw(target))) {
+        return false;
     }
-    return crowd_->requestMoveTarget(agent.crowdIndex_, ref, raw(target));
+    agent.hasDestination_ = true;
+    agent.destination_ = point;
+    return true;
 }
 
 void NavMesh::resetAgentPath(NavMeshAgent& agent) {
@@ -374,8 +369,10 @@ void NavMesh::applyMove(NavMeshAgent& agent, float dt) {
     agent.position_ = vec(ag->npos);
     Transform& t = agent.transform();
     if (agent.updatePosition) t.setPosition(agent.position_);
+    // The last creeping into a stop wavers with the crowd's velocity sampling: it does not turn the object.
     const Vec3 flat{ag->vel[0], 0.0f, ag->vel[2]};
-    if (agent.updateRotation && glm::dot(flat, flat) > 1e-6f)
+    const float turningSpeed = 0.1f * agent.speed;
+    if (agent.updateRotation && glm::dot(flat, flat) > turningSpeed * turningSpeed)
         t.setRotation(math::rotateTowards(t.rotation(), math::lookRotation(flat), agent.angularSpeed * dt));
 }
 

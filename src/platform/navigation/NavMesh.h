@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/NavMeshSource.h"
 
-class dtNavMesh;
 class dtNavMeshQuery;
 class dtCrowd;
 class dtQueryFilter;
@@ -62,7 +62,8 @@ public:
     // ---- for NavMeshAgent ----
     void addAgent(NavMeshAgent& agent);
     void removeAgent(NavMeshAgent& agent);
-    // Puts the agent on the mesh at the point nearest `position`; false when there is none.
+    // Puts the agent in the crowd at the mesh point nearest `position` (its object moves with the next
+    // crowd update); false when there is none.
     bool placeAgent(NavMeshAgent& agent, const Vec3& position);
     bool setAgentDestination(NavMeshAgent& agent, const Vec3& point);
     void resetAgentPath(NavMeshAgent& agent);
@@ -72,7 +73,6 @@ public:
 
 private:
     struct Deleters {
-        void operator()(dtNavMesh* p) const;
         void operator()(dtNavMeshQuery* p) const;
         void operator()(dtCrowd* p) const;
     };
@@ -87,7 +87,7 @@ private:
 
     Engine& engine_;
     NavMeshBuildSettings settings_;
-    std::unique_ptr<dtNavMesh, Deleters> navMesh_;
+    NavMeshData navMesh_;
     std::unique_ptr<dtNavMeshQuery, Deleters> query_;
     std::unique_ptr<dtCrowd, Deleters> crowd_;
     std::unique_ptr<dtQueryFilter> filter_;

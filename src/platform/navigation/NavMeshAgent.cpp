@@ -61,6 +61,7 @@ bool NavMeshAgent::pathPending() const {
 bool NavMeshAgent::warp(const Vec3& point) {
     if (!navMesh_ || slot_ < 0 || !navMesh_->placeAgent(*this, point)) return false;
     hasDestination_ = false;
+    if (updatePosition) transform().setPosition(position_);
     return true;
 }
 

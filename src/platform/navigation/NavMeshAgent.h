@@ -10,7 +10,8 @@ class NavMesh;
 // A walker of the navigation mesh's crowd. While its object is active and it is enabled it stands on the
 // mesh, finds its way to a destination around walls and other agents, and moves its object there
 // (`updatePosition`) turning it along its velocity at `angularSpeed` degrees per second (`updateRotation`).
-// It stops within `stoppingDistance` of the destination, slowing down before it unless `autoBraking` is off.
+// It brakes to a halt within `stoppingDistance` of the destination, slowing down over its last two radii
+// before it; without `autoBraking` it arrives at full speed and swings about the destination until it settles.
 // Speeds in metres per second, acceleration in metres per second squared.
 class NavMeshAgent : public Component {
 public:

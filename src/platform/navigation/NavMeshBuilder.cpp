@@ -64,6 +64,16 @@ int log2Floor(int v) {
     return bits;
 }
 
+// Voxels round a surface up to the top of its cell, so a floor lying on a cell boundary would come out a
+// whole cell high. The cells start half a cell low and the result is lowered by as much: surfaces a whole
+// number of cells above the lowest geometry come out exact, any other within half a cell.
+void lowerByHalfACell(rcPolyMesh& polys, rcPolyMeshDetail& detail) {
+    const float half = polys.ch / 2;
+    polys.bmin[1] -= half;
+    polys.bmax[1] -= half;
+    for (int i = 0; i < detail.nverts; ++i) detail.verts[3 * i + 1] -= half;
+}
+
 rcConfig tileConfig(const NavMeshBuildSettings& s) {
     rcConfig c{};
     c.cs = s.cellSize;
@@ -94,7 +104,7 @@ bool buildTile(BuildContext& ctx, const NavGeometry& g, const std::vector<unsign
     const float tileWidth = static_cast<float>(c.tileSize) * c.cs;
     const float border = static_cast<float>(c.borderSize) * c.cs;
     c.bmin[0] = boundsMin[0] + static_cast<float>(x) * tileWidth - border;
-    c.bmin[1] = boundsMin[1];
+    c.bmin[1] = boundsMin[1] - c.ch / 2;  // see lowerByHalfACell
     c.bmin[2] = boundsMin[2] + static_cast<float>(z) * tileWidth - border;
     c.bmax[0] = boundsMin[0] + static_cast<float>(x + 1) * tileWidth + border;
     c.bmax[1] = boundsMax[1];
@@ -125,6 +135,7 @@ bool buildTile(BuildContext& ctx, const NavGeometry& g, const std::vector<unsign
     if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, c.detailSampleDist, c.detailSampleMaxError, *detail))
         return false;
     if (polys->npolys == 0) return true;
+    lowerByHalfACell(*polys, *detail);
     // Detour's default filter passes polygons with any flag set.
     for (int i = 0; i < polys->npolys; ++i) polys->flags[i] = polys->areas[i] == RC_NULL_AREA ? 0 : 1;
 

@@ -65,6 +65,28 @@ TEST(Routine, FrameEndOfFrameAndConditionWaits) {
     EXPECT_EQ(r.marks.back(), "until");
 }
 
+TEST(Routine, EndOfFrameWaitsResumeOnlyAtTheEndOfAFrame) {
+    struct Marker : Runner {
+        void update() override { marks.push_back("update"); }
+        void lateUpdate() override { marks.push_back("late"); }
+    };
+    struct Twice {
+        static Routine run(Runner& r) {
+            co_await WaitForEndOfFrame{};
+            r.marks.push_back("end 1");
+            co_await WaitForEndOfFrame{};
+            r.marks.push_back("end 2");
+        }
+    };
+    TestEngine e;
+    auto& r = e.instantiateEmpty("r").addComponent<Marker>();
+    e.frames(1);
+    r.marks.clear();
+    r.startRoutine(Twice::run(r));
+    e.frames(2);
+    EXPECT_EQ(r.marks, (std::vector<std::string>{"update", "late", "end 1", "update", "late", "end 2"}));
+}
+
 TEST(Routine, StoppedByHandleDestructionAndDeactivation) {
     TestEngine e;
     auto& a = e.instantiateEmpty("a").addComponent<Runner>();
