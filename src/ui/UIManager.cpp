@@ -2,6 +2,9 @@
 
 #include <initializer_list>
 
+#include "camera/CameraManager.h"
+#include "core/GameManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
@@ -68,6 +71,12 @@ void UIManager::carControls(bool state) { setActive({{CarControls, state}}); }
 
 void UIManager::bikeControls(bool state) { setActive({{BikeControls, state}, {PlayerControls, !state}}); }
 
+void UIManager::stopPlayerState(bool state) {
+    GameManager* hub = GameManager::instance.get();
+    if (!hub || !hub->player) return;
+    if (Animator* animator = hub->player->getComponent<Animator>()) animator->setBool("action", state);
+}
+
 void UIManager::Fading(float Time) {
     // A fade needs a length: with none the alpha would turn NaN, with a negative one it would never end.
     if (!(Time > 0)) return;
@@ -80,12 +89,14 @@ Routine UIManager::fadeRoutine(float duration) {
     float alpha = colour.a;
     FadingPanel->setActive(true);
     OffControls(true);
+    stopPlayerState(true);
     while (alpha <= 1) {
         alpha += time().deltaTime / duration;
         FadeImage->color = {colour.r, colour.g, colour.b, alpha};
         co_await NextFrame{};
         if (!FadeImage) co_return;
     }
+    stopPlayerState(false);
     co_await WaitForSeconds{1};
     while (FadeImage && FadeImage->color.a >= 0) {
         alpha -= time().deltaTime / duration;
@@ -118,6 +129,19 @@ Routine UIManager::loadingRoutine(std::string name) {
         co_await NextFrame{};
     }
     setActive({{LoadingScreen, false}});
+}
+
+void UIManager::ObjectiveComplete() { showEndPanel(ObjectiveCompletePanel); }
+
+void UIManager::ObjectiveFail() { showEndPanel(ObjectiveFailPanel); }
+
+void UIManager::showEndPanel(const Ref<SceneObject>& panel) {
+    if (!setActive({{panel, true}, {canvas, false}, {behaviourCanvas, true}})) return;
+    GameManager* hub = GameManager::instance.get();
+    if (!hub || !hub->cameraManager) return;
+    hub->cameraManager->UICameraState(true);
+    hub->IsGamePaused(true);
+    setActive({{crosshair, false}});
 }
 
 void UIManager::CashUpdate(int val) {
@@ -154,7 +178,9 @@ void UIManager::describe(TypeBuilder<UIManager>& t) {
     t.op("Init", &UIManager::Init).op("SetHeathBarFill", &UIManager::SetHeathBarFill)
         .op("OffControls", &UIManager::OffControls).op("carControls", &UIManager::carControls)
         .op("bikeControls", &UIManager::bikeControls).op("Fading", &UIManager::Fading)
-        .op("Loading", &UIManager::Loading).op("CashUpdate", &UIManager::CashUpdate).op("EnableAimMode", &UIManager::EnableAimMode)
+        .op("stopPlayerState", &UIManager::stopPlayerState).op("Loading", &UIManager::Loading)
+        .op("ObjectiveComplete", &UIManager::ObjectiveComplete).op("ObjectiveFail", &UIManager::ObjectiveFail)
+        .op("CashUpdate", &UIManager::CashUpdate).op("EnableAimMode", &UIManager::EnableAimMode)
         .op("EnableFlyMode", &UIManager::EnableFlyMode).op("RestrictMeleeMode", &UIManager::RestrictMeleeMode)
         .op("RestrictRangedMode", &UIManager::RestrictRangedMode)
         .op("RestrictGroundMode", &UIManager::RestrictGroundMode);

@@ -63,7 +63,7 @@ public:
 private:
     engine::Routine fadeRoutine(float duration);
     engine::Routine loadingRoutine(std::string name);
-    void showEndPanel(engine::SceneObject* panel);
+    void showEndPanel(const engine::Ref<engine::SceneObject>& panel);
 };
 
 // What the loading screen shows for a load progress (0 to 1, held at 0.9 until the scene is activated):
