@@ -10,6 +10,8 @@ find_path(TWEENY_INCLUDE_DIR tweeny/tweeny.h REQUIRED)
 if(SKYLINE_BENCH)
   find_package(benchmark REQUIRED)
 endif()
+# Bullet's own CMake package is broken on Debian; its pkg-config file is sound.
+pkg_check_modules(BT REQUIRED IMPORTED_TARGET bullet)
 
 # Recast/Detour ship neither CMake nor pkg-config files: wrap the Debian libraries as imported targets.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

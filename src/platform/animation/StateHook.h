@@ -81,7 +81,7 @@ void StateHookTypes::add(std::string name) {
     if (find(name)) return;
     auto type = std::make_unique<Type>(Type{name, [] { return std::unique_ptr<StateHook>(std::make_unique<T>()); },
                                             [](StateHook& h) -> void* { return static_cast<T*>(&h); },
-                                            TypeInfo{name, typeid(T), nullptr, {}, {}, {}, {}}});
+                                            TypeInfo(name, typeid(T))});
     if constexpr (Described<T>) {
         TypeBuilder<T> builder(type->fields);
         T::describe(builder);

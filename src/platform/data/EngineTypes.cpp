@@ -6,6 +6,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
@@ -24,6 +25,7 @@ void registerEngineTypes() {
     registerNavigationTypes();
     registerTweenTypes();
     registerAnimationTypes();
+    registerPhysicsTypes();
 }
 
 }  // namespace engine

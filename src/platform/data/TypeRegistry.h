@@ -54,6 +54,7 @@ struct OperationInfo {
 };
 
 struct TypeInfo {
+    TypeInfo(std::string typeName, std::type_index typeIndex) : name(std::move(typeName)), type(typeIndex) {}
     std::string name;
     std::type_index type;
     const TypeInfo* base = nullptr;
@@ -318,7 +319,9 @@ public:
     template <class Owner>
     TypeBuilder& op(std::string name, void (Owner::*fn)()) {
         static_assert(std::is_base_of_v<Owner, T>);
-        OperationInfo o{std::move(name), ArgKind::None, "none"};
+        OperationInfo o;
+        o.name = std::move(name);
+        o.argLabel = "none";
         o.call = [fn](Component& c, const HookArgument&) { (static_cast<T&>(c).*fn)(); };
         info_.operations.push_back(std::move(o));
         return *this;
@@ -328,7 +331,8 @@ public:
     TypeBuilder& op(std::string name, void (Owner::*fn)(A)) {
         static_assert(std::is_base_of_v<Owner, T>);
         using Arg = std::remove_cvref_t<A>;
-        OperationInfo o{std::move(name)};
+        OperationInfo o;
+        o.name = std::move(name);
         if constexpr (std::is_same_v<Arg, bool>) {
             o.arg = ArgKind::Bool, o.argLabel = "bool";
             o.call = [fn](Component& c, const HookArgument& a) { (static_cast<T&>(c).*fn)(std::get<bool>(a)); };
@@ -395,7 +399,7 @@ struct Codec<T, std::enable_if_t<Described<T> && !std::is_base_of_v<Component, T
 template <class T>
 TypeInfo& TypeRegistry::add(std::string name) {
     if (const TypeInfo* existing = find(typeid(T))) return const_cast<TypeInfo&>(*existing);
-    auto info = std::make_unique<TypeInfo>(TypeInfo{std::move(name), typeid(T)});
+    auto info = std::make_unique<TypeInfo>(std::move(name), typeid(T));
     if constexpr (std::is_base_of_v<Component, T>) {
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             info->create = [] { return std::unique_ptr<Component>(makeComponent<T>()); };
