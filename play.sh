@@ -4,4 +4,4 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 "$here/scripts/bootstrap.sh" build
 echo "play.sh: the window is not built yet; running the Gameplay scene headless."
-exec "$here/build/skyline" --headless --scene Gameplay --frames 600 "$@"
+exec "$here/build/skyline" --headless --frames 600 "$@"

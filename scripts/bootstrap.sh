@@ -7,7 +7,7 @@ build_dir="${1:-build}"
 shift || true
 
 packages=(cmake g++ make ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
-          libgtest-dev libgmock-dev libbenchmark-dev librecast-dev libbullet-dev libtweeny-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev librecast-dev libtweeny-dev libbullet-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,9 @@
 #include "GameTypes.h"
 
+#include "ads/AdsTypes.h"
+#include "audio/AudioTypes.h"
 #include "camera/CameraTypes.h"
+#include "core/CoreTypes.h"
 #include "customization/CustomizationTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
@@ -10,10 +13,13 @@ namespace game {
 
 void registerTypes() {
     engine::registerEngineTypes();
+    registerCoreTypes();
     registerCameraTypes();
     registerCustomizationTypes();
     registerUiGameTypes();
     registerLevelTypes();
+    registerAudioTypes();
+    registerAdsTypes();
 }
 
 }  // namespace game

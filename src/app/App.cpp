@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "GameTypes.h"
-#include "platform/animation/AnimatorSystem.h"
-#include "platform/camera/CameraSystem.h"
+#include "app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/device/Device.h"
 #include "platform/settings/StoredSettings.h"
 
 namespace app {
@@ -33,6 +33,10 @@ constexpr const char* usage = R"(Usage: skyline [options]
   --set-string KEY=S     store the text S under KEY before the first scene loads
   --trace FILE           write one JSON line per event to FILE
   --seed N               seed of the random source (default 1)
+  --ads MODE             ads are ready, none or failing (default ready); the ad network starts
+                         only with its application key stored under AdAppKey
+                         (--set-string AdAppKey=KEY)
+  --online yes|no        report the internet as reachable or not (default: probe the network)
 )";
 
 constexpr float headlessFrame = 1.0f / 60.0f;
@@ -75,6 +79,7 @@ void applyPresets(const Options& options, engine::StoredSettings& settings) {
         }
 }
 
+
 }  // namespace
 
 ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -101,7 +106,8 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--scene" || a == "--scene-file" || a == "--data-dir" || a == "--trace" || a == "--frames" ||
-                   a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string") {
+                   a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string" || a == "--ads" ||
+                   a == "--online") {
             if (!value(v)) return fail(a + " needs a value");
             if (a == "--scene") o.scene = v;
             else if (a == "--scene-file") o.sceneFile = v;
@@ -113,6 +119,13 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
                 o.frames = n;
             } else if (a == "--seed") {
                 if (!parseNumber(v, o.seed)) return fail("--seed needs a whole number, got '" + v + "'");
+            } else if (a == "--ads") {
+                const auto mode = engine::parseAdMode(v);
+                if (!mode) return fail("--ads needs ready, none or failing, got '" + v + "'");
+                o.adMode = *mode;
+            } else if (a == "--online") {
+                if (v != "yes" && v != "no") return fail("--online needs yes or no, got '" + v + "'");
+                o.online = v == "yes";
             } else {
                 SettingPreset p;
                 if (!parsePreset(a, v, p, err)) return {std::nullopt, exitUsage};
@@ -136,8 +149,6 @@ int run(const Options& options, std::ostream& err) {
         return exitUsage;
     }
     engine::Engine engine(std::move(project), options.assetDir);
-    engine::addCameraSystem(engine);
-    engine.addSystem<engine::AnimatorSystem>();
     engine.random().seed(options.seed);
 
     std::unique_ptr<engine::StoredSettings> settings;
@@ -158,6 +169,8 @@ int run(const Options& options, std::ostream& err) {
     });
     engine.setSettings(settings.get());
     applyPresets(options, *settings);
+    engine::Device& device =
+        addSystems(engine, {options.adMode, settings->getString("AdAppKey"), options.online});
 
     try {
         if (!options.sceneFile.empty())
@@ -173,11 +186,11 @@ int run(const Options& options, std::ostream& err) {
 
     if (!options.headless) err << "skyline: no window yet; running headless.\n";
     if (options.frames) {
-        engine.runFrames(static_cast<int>(*options.frames), headlessFrame);
+        for (long long i = 0; i < *options.frames && !device.quitRequested(); ++i) engine.step(headlessFrame);
     } else {
-        // Paced at the fixed frame rate until interrupted.
+        // Paced at the fixed frame rate until interrupted or the game quits.
         auto next = std::chrono::steady_clock::now();
-        for (;;) {
+        while (!device.quitRequested()) {
             engine.step(headlessFrame);
             next += std::chrono::microseconds(16667);
             std::this_thread::sleep_until(next);

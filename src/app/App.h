@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdMode.h"
+
 namespace app {
 
 struct SettingPreset {
@@ -25,6 +27,8 @@ struct Options {
     std::filesystem::path assetDir;
     std::vector<SettingPreset> presets;
     unsigned seed = 1;
+    engine::AdMode adMode = engine::AdMode::Ready;
+    std::optional<bool> online;  // empty: probe the network interfaces
 };
 
 // Exit statuses of the program.

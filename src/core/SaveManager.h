@@ -2,10 +2,14 @@
 #include "platform/core/Component.h"
 
 namespace engine {
+class StoredSettings;
 template <class T> class TypeBuilder;
-}
+}  // namespace engine
 
 namespace game {
+
+// Adds `amount` to the stored "Cash" with 32-bit wrap-around and returns the new total.
+int addToStoredCash(engine::StoredSettings& store, int amount);
 
 // The game's wrapper around the stored "Level" and "Cash".
 class SaveManager : public engine::Component {

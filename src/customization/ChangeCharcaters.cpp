@@ -6,20 +6,11 @@
 
 namespace game {
 
-namespace {
-
-int storedCharacter(engine::Engine& engine) {
-    const engine::StoredSettings* settings = engine.settings();
-    return settings ? settings->getInt("changePlayer", 0) : 0;
-}
-
-}  // namespace
-
 void ChangeCharcaters::changePlayer() {
     for (std::size_t i = 0; i < playermeshes.size(); ++i) {
         engine::SceneObject* mesh = playermeshes[i].get();
         if (!mesh) return;
-        mesh->setActive(static_cast<int>(i) == storedCharacter(engine()));
+        mesh->setActive(static_cast<int>(i) == engine().settings().getInt("changePlayer", 0));
     }
 }
 

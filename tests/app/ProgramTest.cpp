@@ -1,41 +1,15 @@
 // The program as a user runs it: options, exit statuses, presets and the trace.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 
 #include "app/App.h"
 #include "support/GameEngine.h"
+#include "support/Program.h"
 
 using namespace test;
 
 namespace {
-
-struct Result {
-    int status;
-    std::string err;
-};
-
-// Runs the built program with arguments (already shell-quoted where needed), capturing standard error.
-Result runProgram(const std::string& args) {
-    const std::string cmd = std::string(SKYLINE_BINARY) + " " + args + " 2>&1 1>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string err;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) err.append(buf.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
-}
-
-std::vector<nlohmann::json> readTrace(const std::filesystem::path& file) {
-    std::vector<nlohmann::json> lines;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
-    return lines;
-}
 
 TEST(ProgramOptions, RejectsUnknownFlagsAndMalformedValues) {
     struct Case {
@@ -86,7 +60,7 @@ TEST(ProgramOptions, ParsesPresetsAndRunSettings) {
 TEST(Program, RunsASmallSceneHeadlessAndTracesIt) {
     TempDir dir;
     const auto trace = dir.path / "trace.jsonl";
-    const Result r = runProgram("--headless --frames 120 --scene-file " + (dataDir() / "scenes" / "Program.json").string() +
+    const ProgramResult r = runProgram("--headless --frames 120 --scene-file " + (dataDir() / "scenes" / "Program.json").string() +
                                 " --data-dir " + dir.path.string() + " --set-int Level=4 --trace " + trace.string());
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = readTrace(trace);
@@ -107,7 +81,7 @@ TEST(Program, RunsASmallSceneHeadlessAndTracesIt) {
 TEST(Program, ABrokenSceneExitsWithStatusTwoNamingFileObjectAndField) {
     TempDir dir;
     const auto broken = dataDir() / "scenes" / "Broken.json";
-    const Result r = runProgram("--headless --frames 10 --data-dir " + dir.path.string() + " --scene-file " + broken.string());
+    const ProgramResult r = runProgram("--headless --frames 10 --data-dir " + dir.path.string() + " --scene-file " + broken.string());
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(broken.string()), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("object 'Camera/Rig'"), std::string::npos) << r.err;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <random>
 
+#include "app/Systems.h"
 #include "platform/settings/StoredSettings.h"
 #include "support/Probe.h"
 
@@ -42,6 +43,8 @@ struct GameEngine : SettingsHolder, Engine {
         log().setEcho(false);
         setSettings(store.get());
     }
+    // The systems of a real run, with ads ready and the device online.
+    void addRunSystems() { app::addSystems(*this, {engine::AdMode::Ready, "1a2b3c4d5", true}); }
     StoredSettings& prefs() { return *store; }
     void frames(int n) { runFrames(n, 1.0f / 60.0f); }
 };

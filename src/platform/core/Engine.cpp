@@ -43,6 +43,11 @@ Engine& Engine::current() {
 
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
+StoredSettings& Engine::settings() const {
+    if (!settings_) throw std::logic_error("no stored settings are open");
+    return *settings_;
+}
+
 void Engine::setTrace(std::unique_ptr<Trace> trace) { trace_ = std::move(trace); }
 
 void Engine::trace(std::string_view kind, nlohmann::json details) {

@@ -59,7 +59,8 @@ public:
     void setTrace(std::unique_ptr<Trace> trace);
     void trace(std::string_view kind, nlohmann::json details);
     bool tracing() const { return trace_ != nullptr; }
-    StoredSettings* settings() const { return settings_; }
+    // The game's persistent store; throws std::logic_error (which hooks log) when none was given.
+    StoredSettings& settings() const;
     void setSettings(StoredSettings* settings) { settings_ = settings; }
 
     // Runs one frame whose real duration is `realDelta` seconds.

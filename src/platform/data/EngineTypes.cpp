@@ -1,13 +1,15 @@
 #include "platform/data/EngineTypes.h"
 
 #include "platform/animation/AnimationTypes.h"
+#include "platform/audio/AudioModuleTypes.h"
 #include "platform/camera/CameraModuleTypes.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/hudnav/HudNavigationSystem.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/tween/TweenTypes.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -21,10 +23,12 @@ void registerEngineTypes() {
     registerUiTypes();
     registerCameraModuleTypes();
     registerVehicleTypes();
+    registerHudNavigationTypes();
     registerInputTypes();
     registerNavigationTypes();
     registerTweenTypes();
     registerAnimationTypes();
+    registerAudioModuleTypes();
     registerPhysicsTypes();
 }
 

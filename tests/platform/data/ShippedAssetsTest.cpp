@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/data/SceneLoader.h"
-#include "support/Probe.h"
+#include "support/GameEngine.h"
 
 using namespace test;
 
@@ -27,25 +27,23 @@ TEST(ShippedAssets, SceneListNamesExistingScenes) {
 }
 
 TEST(ShippedAssets, EveryScene) {
-    registerTestTypes();
     for (auto& file : filesIn("scenes")) {
-        Engine e(ProjectSettings::load(assets / "project.json"), assets);
-        e.log().setEcho(false);
-        EXPECT_NO_THROW({
-            try {
-                e.scenes().loadFileNow(file);
-            } catch (const LoadError& err) {
-                ADD_FAILURE() << err.what();
-            }
-        }) << file;
+        GameEngine e;
+        e.addRunSystems();
+        try {
+            e.scenes().loadFileNow(file);
+            e.frames(2);
+        } catch (const LoadError& err) {
+            ADD_FAILURE() << err.what();
+        }
+        for (auto& line : e.log().lines()) EXPECT_NE(line.level, LogLevel::Error) << file << ": " << line.text;
     }
 }
 
 TEST(ShippedAssets, EveryTemplate) {
-    registerTestTypes();
     for (auto& file : filesIn("templates")) {
-        Engine e(ProjectSettings::load(assets / "project.json"), assets);
-        e.log().setEcho(false);
+        GameEngine e;
+        e.addRunSystems();
         try {
             e.instantiate(*e.assets().get<Template>(file.stem().string()));
         } catch (const LoadError& err) {

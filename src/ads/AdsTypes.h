@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the ad placement components.
+void registerAdsTypes();
+
+}  // namespace game

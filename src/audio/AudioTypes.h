@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the audio components and the GamePlayMusic enumeration.
+void registerAudioTypes();
+
+}  // namespace game

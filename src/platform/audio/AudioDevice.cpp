@@ -1,0 +1,34 @@
+#include "platform/audio/AudioDevice.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void NullAudioDevice::startVoice(VoiceId voice, const VoiceStart& start) {
+    voices_.push_back({voice, start.clip->name, start.volume, start.pitch, start.loop, start.position});
+    ++started_;
+}
+
+void NullAudioDevice::stopVoice(VoiceId voice) {
+    std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void NullAudioDevice::setVolume(VoiceId voice, float volume) {
+    if (Voice* v = byId(voice)) v->volume = volume;
+}
+
+void NullAudioDevice::setPaused(VoiceId voice, bool paused) {
+    if (Voice* v = byId(voice)) v->paused = paused;
+}
+
+const NullAudioDevice::Voice* NullAudioDevice::find(std::string_view clip) const {
+    auto it = std::find_if(voices_.rbegin(), voices_.rend(), [clip](const Voice& v) { return v.clip == clip; });
+    return it == voices_.rend() ? nullptr : &*it;
+}
+
+NullAudioDevice::Voice* NullAudioDevice::byId(VoiceId voice) {
+    auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+    return it == voices_.end() ? nullptr : &*it;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// The program's options for the ads and the internet reachability.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "app/App.h"
+#include "support/GameEngine.h"
+
+using namespace test;
+
+namespace {
+
+int runProgram(const std::string& args) {
+    const std::string cmd = std::string(SKYLINE_BINARY) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool traceHasLog(const std::filesystem::path& file, const std::string& text) {
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        const auto j = nlohmann::json::parse(line);
+        if (j["kind"] == "log" && j["text"].get<std::string>().find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST(DeviceOptions, AdsAndOnlineTakeOnlyTheirValues) {
+    const std::pair<std::vector<std::string>, const char*> bad[] = {
+        {{"--ads"}, "--ads needs a value"},
+        {{"--ads", "sometimes"}, "--ads needs ready, none or failing, got 'sometimes'"},
+        {{"--ads", "READY"}, "--ads needs ready, none or failing"},
+        {{"--online"}, "--online needs a value"},
+        {{"--online", "true"}, "--online needs yes or no, got 'true'"},
+    };
+    for (const auto& [args, message] : bad) {
+        std::ostringstream out, err;
+        const app::ParseResult r = app::parseArguments(args, out, err);
+        EXPECT_FALSE(r.options);
+        EXPECT_EQ(r.status, app::exitUsage);
+        EXPECT_NE(err.str().find(message), std::string::npos) << err.str();
+    }
+
+    std::ostringstream out, err;
+    app::ParseResult r = app::parseArguments({}, out, err);
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->adMode, AdMode::Ready);
+    EXPECT_FALSE(r.options->online);
+    r = app::parseArguments({"--ads", "failing", "--online", "no"}, out, err);
+    ASSERT_TRUE(r.options);
+    EXPECT_EQ(r.options->adMode, AdMode::Failing);
+    EXPECT_EQ(r.options->online, false);
+    EXPECT_EQ(app::parseArguments({"--online", "yes"}, out, err).options->online, true);
+
+    std::ostringstream help;
+    app::parseArguments({"--help"}, help, err);
+    EXPECT_NE(help.str().find("--ads MODE"), std::string::npos);
+    EXPECT_NE(help.str().find("--online yes|no"), std::string::npos);
+}
+
+TEST(DeviceOptions, TheAdNetworkTakesItsKeyFromTheStoredSettings) {
+    TempDir dir;
+    const auto scene = (dataDir() / "scenes" / "Program.json").string();
+    const std::string common = "--headless --frames 3 --scene-file " + scene + " --data-dir " + dir.path.string();
+    ASSERT_EQ(runProgram(common + " --ads none --online no --trace " + (dir.path / "a.jsonl").string()), 0);
+    EXPECT_TRUE(traceHasLog(dir.path / "a.jsonl", "ads are off"));
+    ASSERT_EQ(runProgram(common + " --set-string AdAppKey=1a2b3c4d5 --trace " + (dir.path / "b.jsonl").string()), 0);
+    EXPECT_FALSE(traceHasLog(dir.path / "b.jsonl", "ads are off"));
+    EXPECT_EQ(runProgram("--ads maybe"), 2);
+}
+
+}  // namespace
