@@ -145,11 +145,12 @@ TEST_F(HudFixture, ModeButtonsSetOnlyTheirOwnButtons) {
         {"ground only", &UIManager::RestrictGroundMode, true, {{"Fly", false}}},
         {"ground only off", &UIManager::RestrictGroundMode, false, {{"Fly", true}}},
     };
+    UIManager& hud = ui;  // GCC 12's sanitizer misreads a member-pointer call on the fixture's reference member
     for (const Case& c : cases)
         for (bool before : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (before ? ", all shown before" : ", all hidden before"));
             for (auto [name, field] : buttons()) (*field)->setActive(before);
-            (ui.*c.op)(c.val);
+            (hud.*c.op)(c.val);
             for (auto [name, field] : buttons()) {
                 bool expected = before;
                 for (auto [changedName, state] : c.changed)
