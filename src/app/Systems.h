@@ -19,7 +19,7 @@ struct SystemChoices {
 
 // Adds the engine systems every run has, in frame order: input, cameras, animation, navigation, the
 // graphics world the renderer draws, sound
-// (the silent device until a real one is given), ads and the device. Returns the device, whose quit
+// (the silent device; the windowed program hands it the sound card), ads and the device. Returns the device, whose quit
 // request the frame loop honours.
 engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices);
 

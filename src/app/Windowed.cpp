@@ -3,10 +3,12 @@
 #include <ostream>
 
 #include "app/DesktopConfig.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/settings/StoredSettings.h"
+#include "platform/sound/SoundCard.h"
 
 namespace app {
 
@@ -33,6 +35,7 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
         err << "skyline: " << e.what() << "\nskyline: run with --headless to play without a window.\n";
         return 1;
     }
+    if (auto* audio = engine.system<engine::AudioSystem>()) audio->replaceDevice(engine::openSoundDevice(engine.log()));
     return engine::runFrameLoop(engine, *renderer, loop, err);
 }
 

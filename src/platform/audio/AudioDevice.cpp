@@ -5,7 +5,8 @@
 namespace engine {
 
 void NullAudioDevice::startVoice(VoiceId voice, const VoiceStart& start) {
-    voices_.push_back({voice, start.clip->name, start.volume, start.pitch, start.loop, start.position});
+    voices_.push_back({voice, start.clip->name, start.volume, start.pitch, start.loop, start.position,
+                       start.offset});
     ++started_;
 }
 

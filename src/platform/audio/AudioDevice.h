@@ -19,6 +19,7 @@ struct VoiceStart {
     float pitch = 1;
     bool loop = false;
     std::optional<Vec3> position;  // none: heard alike wherever the listener is
+    float offset = 0;              // seconds into the clip to start from
 };
 
 // The sound output. The audio system decides when voices start and end (a voice that does not loop ends
@@ -42,6 +43,7 @@ public:
         float pitch;
         bool loop;
         std::optional<Vec3> position;
+        float offset;
         bool paused = false;
     };
 

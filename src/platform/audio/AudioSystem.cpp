@@ -18,11 +18,20 @@ VoiceId AudioSystem::start(AudioSource* owner, AssetRef<AudioClip> clip, float v
                            std::optional<Vec3> position, double now) {
     const float pitch = owner ? owner->pitch : 1.0f;
     Voice v{.id = nextId_++, .owner = owner, .clip = std::move(clip), .volumeScale = volumeScale, .pitch = pitch,
-            .sentVolume = 0, .lastUpdate = now, .loop = loop, .main = main};
+            .sentVolume = 0, .lastUpdate = now, .position = position, .loop = loop, .main = main};
     v.sentVolume = volumeOf(v);
     device_->startVoice(v.id, VoiceStart{v.clip.get(), v.sentVolume, pitch, loop, position});
     voices_.push_back(std::move(v));
     return voices_.back().id;
+}
+
+void AudioSystem::replaceDevice(std::unique_ptr<AudioDevice> device) {
+    for (const Voice& v : voices_) {
+        device->startVoice(v.id, VoiceStart{v.clip.get(), v.sentVolume, v.pitch, v.loop, v.position,
+                                            static_cast<float>(v.elapsed)});
+        if (v.paused) device->setPaused(v.id, true);
+    }
+    device_ = std::move(device);
 }
 
 void AudioSystem::end(Voice& v) {

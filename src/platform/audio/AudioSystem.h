@@ -18,6 +18,8 @@ public:
     explicit AudioSystem(std::unique_ptr<AudioDevice> device);
 
     AudioDevice& device() { return *device_; }
+    // Hands the sounding voices over to `device`, each where it has got to, and drops the old device.
+    void replaceDevice(std::unique_ptr<AudioDevice> device);
     void beginFrame(Engine& engine) override;
 
     // A voice of `owner` (null: a placed sound of its own, at `volumeScale`), starting at the engine's real
@@ -40,6 +42,7 @@ private:
         float sentVolume;
         double lastUpdate;  // real time up to which `elapsed` counts
         double elapsed = 0;
+        std::optional<Vec3> position;
         bool loop;
         bool main;
         bool paused = false;

@@ -168,6 +168,31 @@ TEST(AudioSource, PlayClipAtPointIsAPlacedSoundOfItsOwn) {
     EXPECT_TRUE(e.sound->voices().empty());
 }
 
+TEST(AudioSource, ANewDeviceTakesOverTheSoundingVoicesWhereTheyHaveGot) {
+    AudioEngine e;
+    AudioSource& music = e.source(clip("theme", 4));
+    music.loop = true;
+    music.volume = 0.5f;
+    music.play();
+    AudioSource& paused = e.source(clip("hum", 4));
+    paused.play();
+    AudioSource::playClipAtPoint(e, clip("boom", 2), {1, 2, 3}, 0.7f);
+    e.frames(60);
+    paused.pause();
+    auto device = std::make_unique<NullAudioDevice>();
+    NullAudioDevice& next = *device;
+    e.system<AudioSystem>()->replaceDevice(std::move(device));
+    ASSERT_EQ(next.voices().size(), 3u);
+    const auto* theme = next.find("theme");
+    EXPECT_TRUE(theme->loop);
+    EXPECT_FLOAT_EQ(theme->volume, 0.5f);
+    EXPECT_NEAR(theme->offset, 1.0f, 1e-3f);
+    EXPECT_TRUE(next.find("hum")->paused);
+    EXPECT_EQ(*next.find("boom")->position, Vec3(1, 2, 3));
+    music.stop();
+    EXPECT_EQ(next.find("theme"), nullptr);
+}
+
 TEST(AudioSource, WithoutAnAudioSystemNothingPlays) {
     TestEngine e;
     SceneObject& o = e.instantiateEmpty("speaker");
