@@ -3,11 +3,17 @@
 
 #include <climits>
 
+#include "camera/CameraManager.h"
 #include "core/GameManager.h"
+#include "core/HudManager.h"
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "customization/CarManager.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/camera/Camera.h"
+#include "platform/hudnav/HudNavigationSystem.h"
+#include "platform/vehicles/CarCamera.h"
 #include "support/GameEngine.h"
 
 using namespace test;
@@ -87,6 +93,7 @@ TEST_F(Hub, CharacterAndListenerSwitches) {
     EXPECT_FALSE(at("Hero/Body0").activeSelf());
     EXPECT_TRUE(at("Hero/Body1").activeSelf());
     EXPECT_EQ(at("Hero").transform().child(0)->object().name(), "Body1");  // moved to the first place
+    EXPECT_EQ(hub().characterAnimator->avatar.get(), hub().characterAvatar[1].get());
     hub().ChangeCharacter(5);  // outside the list: every mesh hidden, the number still stored
     EXPECT_FALSE(at("Hero/Body0").activeSelf());
     EXPECT_FALSE(at("Hero/Body1").activeSelf());
@@ -113,6 +120,19 @@ TEST_F(Hub, PauseCreepsAndTheHeroIsUprightAfterDriving) {
     hub().carManager->selectedcar(&at("Vehicles/Car").transform());
     hub().DriveCar(false);
     EXPECT_NEAR(glm::dot(hero.rotation(), Quat(1, 0, 0, 0)), 1.0f, 1e-5f);
+}
+
+TEST_F(Hub, HudMarkersFollowTheHeroTheBikeOrTheCar) {
+    start(7);
+    engine::HudNavigationSystem& markers = *hub().hudManager->HudSystem;
+    hub().hudManager->useThis(&at("Vehicles/Bike").transform());
+    EXPECT_EQ(markers.playerTransform.get(), &at("Vehicles/Bike").transform());
+    EXPECT_EQ(markers.playerCamera.get(), engine::Camera::main(e));
+    hub().hudManager->useThis(&at("Vehicles/Car").transform());  // tagged neither Player nor Bike: a car
+    EXPECT_EQ(markers.playerCamera.get(), hub().cameraManager->carCamera->camera());
+    hub().hudManager->useThis(&at("Hero").transform());
+    EXPECT_EQ(markers.playerTransform.get(), &at("Hero").transform());
+    EXPECT_EQ(markers.playerCamera.get(), engine::Camera::main(e));
 }
 
 }  // namespace
