@@ -7,6 +7,7 @@
 #include "core/SaveManager.h"
 #include "customization/CarManager.h"
 #include "levels/Objective.h"
+#include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
@@ -80,6 +81,8 @@ void GameManager::ChangeCharacter(int meshNumber) {
             mesh->setActive(false);
         } else {
             mesh->setActive(true);
+            if (!characterAnimator || i >= static_cast<int>(characterAvatar.size())) return;
+            characterAnimator->setAvatar(characterAvatar[i]);
             mesh->transform().setAsFirstSibling();
         }
     }
@@ -165,7 +168,8 @@ void GameManager::SkipReward() {
 }
 
 void GameManager::describe(TypeBuilder<GameManager>& t) {
-    t.field("characterMeshses", &GameManager::characterMeshses).field("player", &GameManager::player)
+    t.field("characterMeshses", &GameManager::characterMeshses).field("characterAvatar", &GameManager::characterAvatar)
+        .field("player", &GameManager::player).field("characterAnimator", &GameManager::characterAnimator)
         .field("bikeControl", &GameManager::bikeControl).field("uIManager", &GameManager::uIManager)
         .field("cameraManager", &GameManager::cameraManager).field("levelManager", &GameManager::levelManager)
         .field("saveManager", &GameManager::saveManager).field("hudManager", &GameManager::hudManager)

@@ -5,8 +5,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/SceneObject.h"
+#include "platform/data/Assets.h"
 
 namespace engine {
+class Animator;
+struct Avatar;
 class CarController;
 class MotorbikeController;
 class AudioListener;
@@ -46,7 +49,9 @@ public:
 
     inline static engine::Ref<GameManager> instance;
     std::vector<engine::Ref<engine::SceneObject>> characterMeshses;
+    std::vector<engine::AssetRef<engine::Avatar>> characterAvatar;
     engine::Ref<engine::SceneObject> player;
+    engine::Ref<engine::Animator> characterAnimator;
     engine::Ref<engine::CarController> CurrentCar;
     engine::Ref<engine::MotorbikeController> bikeControl;
     engine::Ref<UIManager> uIManager;

@@ -97,6 +97,8 @@ TEST_F(GameplayScene, FirstGoalShowsWhenTheMissionStarts) {
     start(0);
     EXPECT_TRUE(at("HUD/Canvas/Goal").activeSelf());
     EXPECT_EQ(get<engine::Text>("HUD/Canvas/Goal/Text").text, "Meet Chief Ramos at the plaza");
+    EXPECT_TRUE(at("Levels/0 First Patrol/Goals/Goal0").activeSelf());
+    EXPECT_FALSE(at("Levels/0 First Patrol/Goals/Goal1").activeSelf());
     get<Level1>("Levels/0 First Patrol").CompleteCurrentGoal();
     EXPECT_EQ(get<engine::Text>("HUD/Canvas/Goal/Text").text, "Stop the two thugs");
 }
@@ -171,6 +173,7 @@ TEST_F(GameplayScene, CountdownRunsAndTheBombHuntStopsIt) {
     start(4);
     L5& mission = get<L5>("Levels/4 Countdown");
     EXPECT_TRUE(mission.timerIsRunning);
+    EXPECT_TRUE(at("Levels/4 Countdown/Goals/Goal0").activeSelf());
     EXPECT_TRUE(at("HUD/Canvas/Countdown").activeSelf());
     e.frames(60);
     EXPECT_NEAR(mission.timeRemaining, 600 - 61 / 60.0f, 0.05f);
