@@ -9,6 +9,7 @@
 #include "platform/device/Device.h"
 #include "platform/graphics/GraphicsWorld.h"
 #include "platform/input/EngineKeyboard.h"
+#include "platform/input/GamepadSource.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavMesh.h"
@@ -19,6 +20,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
     auto& input = engine.addSystem<engine::TouchInput>();
     input.addSource<engine::KeyboardMouseSource>();
     input.addSource<engine::VirtualControls>();
+    input.addSource<engine::GamepadSource>();
     engine.addSystem<engine::EngineKeyboard>();
     engine::addCameraSystem(engine);
     engine.addSystem<engine::AnimatorSystem>(engine);

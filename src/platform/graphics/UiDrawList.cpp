@@ -29,7 +29,76 @@ glm::mat3 elementFrame(const glm::mat3& parent, const Transform& t, Vec2 pivot) 
     return parent * local;
 }
 
+using CanvasList = std::vector<std::pair<int, Canvas*>>;
+
+void collectCanvases(SceneObject& object, CanvasList& out) {
+    if (!object.activeInHierarchy()) return;
+    if (Canvas* c = object.getComponent<Canvas>(); c && c->enabled()) {
+        out.emplace_back(c->sortingOrder, c);
+        return;
+    }
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) collectCanvases(t.child(i)->object(), out);
+}
+
+// Every active, enabled canvas of the live scenes, lowest sorting order first, hierarchy order among equals.
+void collectCanvases(Engine& engine, CanvasList& out) {
+    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+        for (const auto& root : scene->roots()) collectCanvases(*root, out);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+glm::mat3 canvasFrame(float scale) { return glm::mat3(Vec3(scale, 0, 0), Vec3(0, scale, 0), Vec3(0, 0, 1)); }
+
+bool takesPointer(const SceneObject& object) {
+    if (const Image* image = object.getComponent<Image>(); image && image->enabled() && image->raycastTarget) return true;
+    if (const Text* text = object.getComponent<Text>(); text && text->enabled()) return true;
+    const Selectable* control = object.getComponent<Selectable>();
+    return control && control->enabled();
+}
+
+bool contains(const glm::mat3& frame, const UiRect& rect, Vec2 point) {
+    if (glm::determinant(frame) == 0) return false;
+    const Vec2 local = apply(glm::inverse(frame), point);
+    return local.x >= rect.min.x && local.x <= rect.max.x && local.y >= rect.min.y && local.y <= rect.max.y;
+}
+
+// The topmost element under `point` in this object's subtree: children (last first) cover their parent.
+SceneObject* topmostAt(SceneObject& object, const UiRect& rect, const glm::mat3& frame, Vec2 point) {
+    if (const CanvasGroup* g = object.getComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return nullptr;
+    const Transform& t = object.transform();
+    for (int i = t.childCount() - 1; i >= 0; --i) {
+        SceneObject& child = t.child(i)->object();
+        if (!child.activeInHierarchy()) continue;
+        SceneObject* hit = nullptr;
+        if (const RectTransform* r = child.getComponent<RectTransform>()) {
+            Vec2 pivot;
+            const UiRect childRect = layoutRect(*r, rect, &pivot);
+            hit = topmostAt(child, childRect, elementFrame(frame, child.transform(), pivot), point);
+        } else {
+            hit = topmostAt(child, rect, frame, point);
+        }
+        if (hit) return hit;
+    }
+    return takesPointer(object) && contains(frame, rect, point) ? &object : nullptr;
+}
+
 }  // namespace
+
+Button* buttonAt(Engine& engine, Vec2 screen, Vec2 point) {
+    CanvasList canvases;
+    collectCanvases(engine, canvases);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        Canvas& canvas = *it->second;
+        const float scale = canvasScale(canvas, screen);
+        SceneObject* hit = topmostAt(canvas.object(), {{0, 0}, screen / scale}, canvasFrame(scale), point);
+        if (!hit) continue;
+        for (const Transform* t = &hit->transform(); t; t = t->parent())
+            if (Button* button = t->object().getComponent<Button>()) return button;
+        return nullptr;
+    }
+    return nullptr;
+}
 
 UiShape shapeOf(const Sprite& sprite) {
     if (sprite.shape == "rounded") return UiShape::Rounded;
@@ -57,26 +126,12 @@ void UiDrawList::build(Engine& engine, Vec2 screen, const FontAtlas* font) {
     quads_.clear();
     canvases_.clear();
     font_ = font;
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (const auto& root : scene->roots()) collectCanvases(*root);
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    collectCanvases(engine, canvases_);
     for (auto& [order, canvas] : canvases_) {
         const float scale = canvasScale(*canvas, screen);
         canvas->scaleFactor = scale;
-        const glm::mat3 frame(Vec3(scale, 0, 0), Vec3(0, scale, 0), Vec3(0, 0, 1));
-        drawObject(canvas->object(), {{0, 0}, screen / scale}, frame, 1, scale);
+        drawObject(canvas->object(), {{0, 0}, screen / scale}, canvasFrame(scale), 1, scale);
     }
-}
-
-void UiDrawList::collectCanvases(SceneObject& object) {
-    if (!object.activeInHierarchy()) return;
-    if (Canvas* c = object.getComponent<Canvas>(); c && c->enabled()) {
-        canvases_.emplace_back(c->sortingOrder, c);
-        return;
-    }
-    const Transform& t = object.transform();
-    for (int i = 0; i < t.childCount(); ++i) collectCanvases(t.child(i)->object());
 }
 
 void UiDrawList::drawObject(SceneObject& object, const UiRect& rect, const glm::mat3& frame, float alpha, float scale) {

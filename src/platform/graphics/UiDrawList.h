@@ -43,6 +43,14 @@ float canvasScale(const Canvas& canvas, Vec2 screen);
 // The element's rect in its parent's rect, and where its pivot lies (both in the parent's space).
 UiRect layoutRect(const RectTransform& rect, const UiRect& parent, Vec2* pivotPoint = nullptr);
 
+// The button a pointer at `point` (screen pixels from the bottom-left) presses on a screen of size `screen`:
+// the topmost element under it that takes the pointer (an enabled image that is a raycast target, a text, or
+// a control), then the nearest button at or above it. Null when that element belongs to no button. Canvases
+// are searched highest sorting order first, later siblings and children before what they cover; a canvas
+// group that does not block raycasts lets the pointer through its whole subtree. Whether the button reacts is
+// `Button::click()`'s own check, so a disabled button still catches the click.
+Button* buttonAt(Engine& engine, Vec2 screen, Vec2 point);
+
 class UiDrawList {
 public:
     // Rebuilds the list from every active, enabled canvas of the live scenes, lowest sorting order first
@@ -55,7 +63,6 @@ public:
     const std::vector<UiQuad>& quads() const { return quads_; }
 
 private:
-    void collectCanvases(SceneObject& object);
     void drawObject(SceneObject& object, const UiRect& rect, const glm::mat3& frame, float alpha, float scale);
     void drawChildren(SceneObject& object, const UiRect& rect, const glm::mat3& frame, float alpha, float scale);
     void addText(const Text& text, const UiRect& rect, const glm::mat3& frame, float alpha);

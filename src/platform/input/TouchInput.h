@@ -26,6 +26,8 @@ public:
     TouchInput();
 
     template <class T, class... Args> T& addSource(Args&&... args);
+    // The first source of type T, or null: how the window finds the sources it feeds.
+    template <class T> T* source() const;
 
     float getAxis(Axis axis) const { return smoothed_[index(axis)]; }
     float getAxisRaw(Axis axis) const { return raw_[axis]; }
@@ -62,6 +64,13 @@ T& TouchInput::addSource(Args&&... args) {
     T& ref = *source;
     sources_.push_back(std::move(source));
     return ref;
+}
+
+template <class T>
+T* TouchInput::source() const {
+    for (const auto& s : sources_)
+        if (T* found = dynamic_cast<T*>(s.get())) return found;
+    return nullptr;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SdlInput.h"
 
 namespace engine {
 
@@ -54,12 +55,14 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
     FrameRate rate;
     long long frames = 0;
     auto last = Clock::now();
+    SdlInput input(engine, renderer.window());
     for (;;) {
         SDL_Event e;
         bool wait = paused;
         while (wait ? SDL_WaitEventTimeout(&e, 250) : SDL_PollEvent(&e)) {
             wait = false;
             if (e.type == SDL_QUIT) return 0;
+            input.handle(e);
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings.pauseOnFocusLoss) paused = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {

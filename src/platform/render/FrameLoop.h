@@ -17,7 +17,7 @@ struct FrameLoopSettings {
 };
 
 // Runs the engine in real time, one frame per displayed frame, until the window closes or the settings end
-// the run. F3 shows and hides the frame rate, F12 saves a screenshot. While the window is out of focus (and
+// the run. Keyboard, mouse and game controller events go to the engine's input (see SdlInput). F3 shows and hides the frame rate, F12 saves a screenshot. While the window is out of focus (and
 // the settings say so) the game stands still. Returns the program's exit status.
 int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& settings, std::ostream& err);
 

@@ -1,0 +1,145 @@
+// The window's events reaching the engine's input: the key table, keys, mouse look and clicks on the UI.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <sstream>
+
+#include "platform/input/EngineKeyboard.h"
+#include "platform/input/GamepadSource.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
+#include "platform/render/FrameLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SdlInput.h"
+#include "support/GameEngine.h"
+
+using namespace test;
+
+namespace {
+
+TEST(SdlKeys, MapToTheGameKeyCodes) {
+    const std::pair<int, KeyCode> cases[] = {
+        {SDLK_a, KeyCode::A},           {SDLK_w, KeyCode::W},
+        {SDLK_z, KeyCode::Z},           {SDLK_0, KeyCode::Alpha0},
+        {SDLK_9, KeyCode::Alpha9},      {SDLK_SPACE, KeyCode::Space},
+        {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_HOME, KeyCode::Home},
+        {SDLK_END, KeyCode::End},       {SDLK_ESCAPE, KeyCode::Escape},
+        {SDLK_RETURN, KeyCode::Return}, {SDLK_TAB, KeyCode::Tab},
+        {SDLK_UP, KeyCode::UpArrow},    {SDLK_DOWN, KeyCode::DownArrow},
+        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow},
+        {SDLK_F1, KeyCode::F1},         {SDLK_F7, KeyCode::F7},
+        {SDLK_F12, KeyCode::F12},       {SDLK_LCTRL, KeyCode::LeftControl},
+        {SDLK_LALT, KeyCode::LeftAlt},  {SDLK_CAPSLOCK, KeyCode::None},
+        {SDLK_F13, KeyCode::None},      {SDLK_KP_0, KeyCode::None},
+    };
+    for (auto [sdl, key] : cases) EXPECT_EQ(keyCodeFromSdl(sdl), key) << SDL_GetKeyName(sdl);
+    EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_LEFT), KeyCode::Mouse0);
+    EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_RIGHT), KeyCode::Mouse1);
+    EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_MIDDLE), KeyCode::Mouse2);
+    EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_X1), KeyCode::None);
+}
+
+struct InputEngine : Engine {
+    Renderer& renderer;
+    TouchInput& input;
+    EngineKeyboard& keyboard;
+    InputEngine()
+        : Engine(ProjectSettings::load(shippedAssets() / "project.json"), shippedAssets()),
+          renderer(open(*this)),
+          input(addSystem<TouchInput>()),
+          keyboard(addSystem<EngineKeyboard>()) {
+        input.addSource<KeyboardMouseSource>();
+        input.addSource<GamepadSource>();
+    }
+    static Renderer& open(Engine& e) {
+        registerTestTypes();
+        e.log().setEcho(false);
+        WindowSettings w;
+        w.width = 320, w.height = 180, w.vsync = false;
+        return addRenderer(e, w);
+    }
+    void run(int frames) {
+        FrameLoopSettings loop;
+        loop.frames = frames;
+        std::ostringstream err;
+        ASSERT_EQ(runFrameLoop(*this, renderer, loop, err), 0) << err.str();
+    }
+};
+
+void pushKey(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    SDL_PushEvent(&e);
+}
+
+void pushButton(Uint32 type, Uint8 button, int x = 0, int y = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x, e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void pushMotion(int dx, int dy, Uint32 buttons) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.xrel = dx, e.motion.yrel = dy;
+    e.motion.state = buttons;
+    SDL_PushEvent(&e);
+}
+
+TEST(SdlInput, KeysReachBothKeyboardsAndTheRightButtonLooks) {
+    InputEngine e;
+    e.run(1);  // takes in the window's opening events
+    pushKey(SDL_KEYDOWN, SDLK_w);
+    pushKey(SDL_KEYDOWN, SDLK_SPACE);
+    pushKey(SDL_KEYUP, SDLK_SPACE);
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    e.run(1);
+    EXPECT_TRUE(e.keyboard.getKey(KeyCode::W));
+    EXPECT_FLOAT_EQ(e.input.getAxisRaw(Axis::Vertical), 1);
+    EXPECT_TRUE(e.input.getKeyDown(KeyCode::Space)) << "a tap within the frame";
+    EXPECT_TRUE(e.keyboard.getKeyDown(KeyCode::Space));
+    EXPECT_TRUE(e.input.getKey(KeyCode::Mouse1));
+
+    // Capturing the pointer drops the motion queued before it, so the motion comes a frame later.
+    pushMotion(40, 40, 0);
+    pushMotion(10, 5, SDL_BUTTON_RMASK);
+    e.run(1);
+    EXPECT_FLOAT_EQ(e.input.getAxisRaw(Axis::MouseX), 1) << "only motion with the right button held looks";
+    EXPECT_FLOAT_EQ(e.input.getAxisRaw(Axis::MouseY), -0.5f) << "down on screen is down";
+
+    pushKey(SDL_KEYUP, SDLK_w);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT);
+    e.run(1);
+    EXPECT_FALSE(e.keyboard.getKey(KeyCode::W));
+    EXPECT_TRUE(e.input.getKeyUp(KeyCode::Mouse1));
+    EXPECT_FLOAT_EQ(e.input.getAxisRaw(Axis::MouseX), 0);
+}
+
+TEST(SdlInput, ALeftButtonReleaseClicksTheButtonUnderThePointer) {
+    InputEngine e;
+    auto scene = std::make_unique<Scene>(e, "menu");
+    SceneLoader(e).buildScene(json::parse(R"({"objects": [
+      {"name": "Menu", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}], "children": [
+        {"name": "Play", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [100, 50]},
+          {"type": "Image"}, {"type": "Button"}]}]}]})"), "menu.json", *scene);
+    e.activateScene(std::move(scene));
+    int clicks = 0;
+    e.find("Menu/Play")->getComponent<Button>()->onClick.addListener([&] { ++clicks; });
+    e.run(1);
+
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20);
+    e.run(1);
+    EXPECT_EQ(clicks, 0) << "pressing is not clicking";
+    EXPECT_TRUE(e.input.getKey(KeyCode::Mouse0));
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 20);
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 170);
+    e.run(1);
+    EXPECT_EQ(clicks, 1) << "the pointer's y runs down from the window's top; the second release misses";
+}
+
+}  // namespace
