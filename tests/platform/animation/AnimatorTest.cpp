@@ -541,7 +541,9 @@ TEST_F(IkTest, TwoBoneIkPutsTheHandOnReachableTargets) {
         EXPECT_NEAR(glm::length(hand.position() - elbow), 0.3f, 1e-4);
         const Vec3 line = glm::normalize(hand.position() - shoulder.position());
         const Vec3 offset = elbow - shoulder.position() - line * glm::dot(elbow - shoulder.position(), line);
-        if (c.offset.y < 0) EXPECT_LT(offset.z, -0.01f) << "elbow bent forward";
+        if (c.offset.y < 0) {
+            EXPECT_LT(offset.z, -0.01f) << "elbow bent forward";
+        }
     }
     // Out of reach: the arm stretches straight toward the target.
     const Vec3 far = shoulder.position() + Vec3(0, 0, 2);

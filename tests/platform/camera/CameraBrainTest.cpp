@@ -99,7 +99,9 @@ TEST(CameraBrain, BlendEndsOnTheMovingTargetAndKeepsItsDefinition) {
     for (int i = 0; i < 31; ++i) {
         r.hero.translate({0.5f, 0, 0}, Space::World);
         r.e.frames(1);
-        if (i == 15) EXPECT_TRUE(r.brain.isBlending());
+        if (i == 15) {
+            EXPECT_TRUE(r.brain.isBlending());
+        }
     }
     EXPECT_FALSE(r.brain.isBlending());
     expectNear(r.main.transform().position(), r.hero.position() + Vec3{0, 0, -4});
