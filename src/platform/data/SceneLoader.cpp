@@ -102,6 +102,8 @@ private:
     void applyOverrides(SceneObject& root, const json& list, const Doc& doc);
     void setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath);
     SceneObject* resolve(const std::string& path, const Doc& doc) const;
+    // The object's first component whose registered type is `type` or derives from it.
+    Component* firstOfType(const SceneObject& object, const TypeInfo* type) const;
     void bindEntry(EventHook& hook, const json& e, const Where& where, const std::string& fieldName);
 
     Engine& engine_;
@@ -279,13 +281,8 @@ void Build::applyOverrides(SceneObject& root, const json& list, const Doc& doc) 
         }
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* info = registry_.find(typeName);
-        Component* found = nullptr;
-        for (auto& c : target->components())
-            if (const TypeInfo* ct = registry_.find(typeid(*c)); info && ct && ct->isA(*info) && componentIndex_.count(c.get())) {
-                found = c.get();
-                break;
-            }
-        if (!found) {
+        Component* found = firstOfType(*target, info);
+        if (!found || !componentIndex_.count(found)) {
             problem(doc, target->path(), typeName, "override of a component the object does not have");
             continue;
         }
@@ -320,6 +317,13 @@ SceneObject* Build::resolve(const std::string& path, const Doc& doc) const {
     return scene_.find(path);
 }
 
+Component* Build::firstOfType(const SceneObject& object, const TypeInfo* type) const {
+    if (!type) return nullptr;
+    for (auto& c : object.components())
+        if (const TypeInfo* ct = registry_.find(typeid(*c)); ct && ct->isA(*type)) return c.get();
+    return nullptr;
+}
+
 void Build::resolveReferences() {
     for (auto& r : refs_) {
         SceneObject* o = resolve(r.path, *r.where.doc);
@@ -348,12 +352,7 @@ void Build::bindEntry(EventHook& hook, const json& e, const Where& where, const 
     if (!target) return bad("no object at path '" + targetPath + "'");
     const TypeInfo* type = registry_.find(typeName);
     if (!type) return bad("unknown component type '" + typeName + "'");
-    Component* component = nullptr;
-    for (auto& c : target->components())
-        if (const TypeInfo* ct = registry_.find(typeid(*c)); ct && ct->isA(*type)) {
-            component = c.get();
-            break;
-        }
+    Component* component = firstOfType(*target, type);
     if (!component) return bad("object '" + target->path() + "' has no " + typeName);
     const OperationInfo* op = type->findOperation(opName);
     if (!op) return bad(typeName + " has no bindable operation '" + opName + "'");
