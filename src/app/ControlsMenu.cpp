@@ -12,7 +12,7 @@ namespace {
 using engine::GamepadButton;
 using engine::KeyCode;
 
-constexpr float sensitivityStep = 0.1f;
+constexpr float sensitivityStepsPerUnit = 10;
 
 template <class T>
 void takeFromEveryAction(engine::InputBindings& bindings, std::vector<T> engine::ActionBinding::*inputs, T input) {
@@ -94,8 +94,8 @@ void ControlsMenu::choose(int step) {
 void ControlsMenu::adjust(int step) {
     if (row_ == Sensitivity) {
         // Whole steps of 0.1, so repeated presses land on round values.
-        const float steps = std::round(running_.look.sensitivity / sensitivityStep) + static_cast<float>(step);
-        const float value = std::clamp(steps * sensitivityStep, minSensitivity, maxSensitivity);
+        const float steps = std::round(running_.look.sensitivity * sensitivityStepsPerUnit) + static_cast<float>(step);
+        const float value = std::clamp(steps / sensitivityStepsPerUnit, minSensitivity, maxSensitivity);
         change([&](ControlsConfig& c) { c.look.sensitivity = value; });
     } else if (row_ < FirstAction) {
         activate();

@@ -98,7 +98,7 @@ TEST_F(GameplayScene, StartUpChainRunsEachInitOnceInOrderAndShowsTheStoredCash) 
 TEST_F(GameplayScene, OnScreenControlsFeedTheTouchInput) {
     start(0);
     at("HUD/Canvas/Controls/PlayerControls/Aim").setActive(true);  // the first level keeps to melee
-    engine::PointerDispatcher pointers(e);
+    engine::PointerDispatcher& pointers = *e.system<engine::PointerDispatcher>();
     const Vec2 screen{1920, 1080};  // the HUD's own resolution: canvas units are pixels
     auto centreOf = [&](const std::string& name) {
         const auto& r = get<engine::RectTransform>("HUD/Canvas/Controls/PlayerControls/" + name);

@@ -82,7 +82,7 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
                 } else {
                     screenshotWanted = true;
                 }
-                if (menuShown) continue;  // not for the menu to bind
+                if (menu && menu->isOpen()) continue;  // not for the menu to bind
             }
             input.handle(e);
             if (e.type == SDL_WINDOWEVENT) {

@@ -9,6 +9,7 @@
 #include "platform/input/TouchInput.h"
 #include "platform/render/OverlayMenu.h"
 #include "platform/render/Window.h"
+#include "platform/ui/PointerDispatcher.h"
 
 namespace engine {
 
@@ -76,7 +77,7 @@ KeyCode mouseButtonFromSdl(int button) {
 }
 
 SdlInput::SdlInput(Engine& engine, Window& window, OverlayMenu* menu)
-    : engine_(engine), window_(window), menu_(menu), pointers_(engine) {
+    : engine_(engine), window_(window), menu_(menu), pointers_(engine.system<PointerDispatcher>()) {
     if (TouchInput* input = engine.system<TouchInput>()) {
         keyboardMouse_ = input->source<KeyboardMouseSource>();
         gamepad_ = input->source<GamepadSource>();
@@ -121,7 +122,7 @@ void SdlInput::handle(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (keyboardMouse_ && (e.motion.state & SDL_BUTTON_RMASK))
                 keyboardMouse_->moveMouse({static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
-            pointers_.move(mousePointer, fromWindow(e.motion.x, e.motion.y), Vec2(window_.drawableSize()));
+            if (pointers_) pointers_->move(mousePointer, fromWindow(e.motion.x, e.motion.y), Vec2(window_.drawableSize()));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -137,7 +138,7 @@ void SdlInput::handle(const SDL_Event& e) {
                 padButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointers_.cancelAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointers_) pointers_->cancelAll();
             break;
         default: break;
     }
@@ -164,7 +165,7 @@ void SdlInput::handleMenu(const SDL_Event& e) {
 }
 
 void SdlInput::releaseAll() {
-    pointers_.cancelAll();
+    if (pointers_) pointers_->cancelAll();
     if (keyboardMouse_) keyboardMouse_->releaseAll();
     if (keyboard_) keyboard_->releaseAll();
     if (gamepad_) gamepad_->reset();
@@ -187,20 +188,21 @@ void SdlInput::mouseButton(const SDL_Event& e) {
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     key(mouseButtonFromSdl(e.button.button), down);
     if (e.button.button == SDL_BUTTON_RIGHT) SDL_SetRelativeMouseMode(down ? SDL_TRUE : SDL_FALSE);
-    if (e.button.button != SDL_BUTTON_LEFT) return;
+    if (e.button.button != SDL_BUTTON_LEFT || !pointers_) return;
     const Vec2 screen(window_.drawableSize());
     const Vec2 point = fromWindow(e.button.x, e.button.y);
-    down ? pointers_.press(mousePointer, point, screen) : pointers_.release(mousePointer, point, screen);
+    down ? pointers_->press(mousePointer, point, screen) : pointers_->release(mousePointer, point, screen);
 }
 
 void SdlInput::finger(const SDL_Event& e) {
+    if (!pointers_) return;
     // Fingers come in fractions of the window from its top-left.
     const Vec2 screen(window_.drawableSize());
     const Vec2 point(e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y);
     const PointerId id = e.tfinger.fingerId;
-    if (e.type == SDL_FINGERDOWN) pointers_.press(id, point, screen);
-    if (e.type == SDL_FINGERMOTION) pointers_.move(id, point, screen);
-    if (e.type == SDL_FINGERUP) pointers_.release(id, point, screen);
+    if (e.type == SDL_FINGERDOWN) pointers_->press(id, point, screen);
+    if (e.type == SDL_FINGERMOTION) pointers_->move(id, point, screen);
+    if (e.type == SDL_FINGERUP) pointers_->release(id, point, screen);
 }
 
 Vec2 SdlInput::fromWindow(int x, int y) const {

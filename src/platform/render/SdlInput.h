@@ -3,7 +3,6 @@
 #include <optional>
 
 #include "platform/input/InputBindings.h"
-#include "platform/ui/PointerDispatcher.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -15,6 +14,7 @@ class EngineKeyboard;
 class GamepadSource;
 class KeyboardMouseSource;
 class OverlayMenu;
+class PointerDispatcher;
 class Window;
 
 // The key code of an SDL key (an SDL_Keycode), or KeyCode::None for a key the game does not use.
@@ -27,7 +27,7 @@ std::optional<GamepadButton> gamepadButtonFromSdl(int sdlButton);
 // Feeds the window's events to the engine's input: keys and mouse buttons to the keyboard-and-mouse source
 // and the engine's keyboard, mouse motion to the look axes while the right button is held (the pointer is
 // captured for that time), one game controller to the gamepad source (its triggers as buttons past half way),
-// and the left mouse button and every finger to the UI's pointers. SDL's mouse events made up from touches
+// and the left mouse button and every finger to the UI's pointers (the PointerDispatcher system). SDL's mouse events made up from touches
 // are dropped, since the fingers arrive themselves. While `menu` is open, key, mouse-button and pad-button
 // presses go to it instead. The systems it feeds are looked up once; missing ones are skipped.
 class SdlInput {
@@ -55,7 +55,7 @@ private:
     Engine& engine_;
     Window& window_;
     OverlayMenu* menu_;
-    PointerDispatcher pointers_;
+    PointerDispatcher* pointers_ = nullptr;
     KeyboardMouseSource* keyboardMouse_ = nullptr;
     EngineKeyboard* keyboard_ = nullptr;
     GamepadSource* gamepad_ = nullptr;

@@ -1,12 +1,11 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace engine {
-
-class Engine;
 
 // Delivers the pointers (the mouse's left button, each finger) to the UI of the live scenes. What a pointer
 // touches is the topmost element under it that takes the pointer (see elementAt: raycast-target images, texts
@@ -18,8 +17,9 @@ class Engine;
 //            if dragging, drop to the nearest drop handler under the pointer, then end-drag to the dragged element.
 // Only active, enabled components get events, and an element destroyed meanwhile gets nothing. What lies under
 // the pointer on release is decided before any handler runs. An exception from a handler is logged and the
-// other events still go out.
-class PointerDispatcher {
+// other events still go out. An engine system, so that presses outlive the window's event loop; the program
+// adds it, and the window feeds it.
+class PointerDispatcher : public EngineSystem {
 public:
     explicit PointerDispatcher(Engine& engine) : engine_(engine) {}
 
