@@ -7,6 +7,7 @@
 #include "customization/CustomizationTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
+#include "player/AltControllerTypes.h"
 #include "ui/UiTypes.h"
 
 namespace game {
@@ -20,6 +21,7 @@ void registerTypes() {
     registerLevelTypes();
     registerAudioTypes();
     registerAdsTypes();
+    registerAltControllerTypes();
 }
 
 }  // namespace game
