@@ -12,6 +12,8 @@
 
 namespace game {
 
+using namespace footMovement;
+
 using engine::Animator;
 
 void BabyController::awake() {

@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collision.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/GameManager.h"
@@ -17,6 +18,7 @@ namespace game {
 
 using engine::Animator;
 using engine::Vec3;
+using namespace footMovement;
 
 namespace {
 
@@ -100,7 +102,7 @@ void PlayerCharacterController::describe(engine::TypeBuilder<PlayerCharacterCont
     t.op("HandleAnimationState", &C::HandleAnimationState);
 }
 
-// ---- shared by the alternative character controllers ----
+namespace footMovement {
 
 Vec3 cameraRelativeMovement(const engine::Transform& camera, float horizontal, float vertical) {
     const Vec3 input = camera.forward() * vertical + camera.right() * horizontal;
@@ -159,4 +161,5 @@ std::optional<engine::RaycastHit> groundRay(engine::PhysicsWorld& physics, const
     return physics.raycast(position - Vec3(0, 0.1f, 0), -engine::math::up, 1.5f, static_cast<std::uint32_t>(layerMask));
 }
 
+}  // namespace footMovement
 }  // namespace game

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <optional>
 
 #include "platform/core/Component.h"
@@ -63,7 +62,8 @@ private:
     bool jumpWarned_ = false;
 };
 
-// ---- shared by the alternative character controllers ----
+// What the alternative character controllers share.
+namespace footMovement {
 
 // The vertical speed of a grounded character: it keeps the character pressed to the ground, so its
 // controller keeps finding ground below.
@@ -89,8 +89,9 @@ bool jump(const engine::Component& mover, float gravity, float height, float& ve
 void driveMoveAnimation(engine::Animator& animator, const engine::Transform& character, const engine::Vec3& movement,
                         float magnitude, bool canRun, bool isGrounded, float deltaTime);
 
-// Sends the animator's root motion through the character controller, so walls stop it as they stop the
-// controller's own moves; the turn goes to the transform. Clearing it: `animator.rootMotionTarget = nullptr`.
+// Sends the animator's root motion through the character controller, so it slides along walls and climbs
+// steps as the controller's own moves do; the turn goes to the transform. Cleared with
+// `animator.rootMotionTarget = nullptr`.
 void routeRootMotion(engine::Animator& animator, engine::CharacterController& controller);
 
 // The ground check of the ray-based controllers: a ray from 0.1 below `position` straight down, at most
@@ -98,4 +99,5 @@ void routeRootMotion(engine::Animator& animator, engine::CharacterController& co
 std::optional<engine::RaycastHit> groundRay(engine::PhysicsWorld& physics, const engine::Vec3& position,
                                             int layerMask);
 
+}  // namespace footMovement
 }  // namespace game

@@ -9,6 +9,8 @@
 
 namespace game {
 
+using namespace footMovement;
+
 using engine::Vec3;
 
 void PlayerController::awake() {

@@ -11,6 +11,8 @@
 
 namespace game {
 
+using namespace footMovement;
+
 using engine::Animator;
 using engine::Vec3;
 
