@@ -57,6 +57,7 @@ public:
         hooks_.push_back({&hook, &entries, at_, qualified()});
     }
     Assets& assets() override { return engine_.assets(); }
+    const Layers* layers() override { return &engine_.layers(); }
 
     void problem(const Doc& doc, const std::string& object, const std::string& fieldName, const std::string& message) {
         issues_.push_back({doc.file, object, fieldName, message});

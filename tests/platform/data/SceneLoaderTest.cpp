@@ -21,7 +21,7 @@ TEST(SceneLoader, SetsFieldsOfEveryKind) {
       {"name": "G", "layer": "Target", "tag": "Enemy", "components": [{"type": "Gadget",
         "flag": true, "count": -7, "speed": 2.5, "label": "hi", "offset": [1, 2, 3], "tint": "#ff000080",
         "mode": "Fast", "other": "Pivot", "pivot": "Pivot", "partner": "G", "items": ["Pivot", null, "G"],
-        "range": [0.5, 1.5], "tuning": {"gain": 3, "steps": [1, 2]}}]}
+        "range": [0.5, 1.5], "tuning": {"gain": 3, "steps": [1, 2]}, "mask": ["Target", 0]}]}
     ]})"));
     SceneObject& g = *e.find("G");
     auto& c = *g.getComponent<Gadget>();
@@ -41,6 +41,7 @@ TEST(SceneLoader, SetsFieldsOfEveryKind) {
     EXPECT_FLOAT_EQ(c.range[1], 1.5f);
     EXPECT_FLOAT_EQ(c.tuning.gain, 3);
     EXPECT_EQ(c.tuning.steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(c.mask.value, (1u << 8) | 1u);
     EXPECT_EQ(g.layer(), 8);
     EXPECT_EQ(g.tag(), "Enemy");
     EXPECT_NEAR(e.find("Pivot")->transform().eulerAngles().y, 90, 1e-3);
@@ -144,6 +145,8 @@ const BadCase badCases[] = {
      "Gadget.count", "expected int"},
     {"BadElement", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "tuning": {"steps": [1, "x"]}}]}]})",
      "A", "Gadget.tuning.steps[1]", "expected int"},
+    {"UnknownLayerInMask", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mask": ["Target", "Lava"]}]}]})",
+     "A", "Gadget.mask", "unknown layer \"Lava\""},
     {"BadEnum", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mode": "Warp"}]}]})", "A",
      "Gadget.mode", "GadgetMode"},
     {"UnresolvedPath", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gadget", "other": "Nowhere/X"}]}]}]})",
