@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Project.h"
 #include "platform/physics/Collision.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ public:
     bool canRun = false;
     bool canJump = false;
     bool isGrounded = false;
-    int layerMask = 0;  // bits of the ground layers
+    engine::LayerMask layerMask;  // the ground layers
     engine::Ref<engine::CharacterController> playerController;
     engine::Ref<engine::Animator> playerAnimator;
     engine::Vec3 movement{0, 0, 0};

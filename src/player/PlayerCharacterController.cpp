@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 #include "core/GameManager.h"
@@ -78,8 +77,8 @@ bool PlayerCharacterController::checkGround() {
     engine::Transform* checker = GroundChecker.get();
     Animator* animator = playerAnimator.get();
     if (!checker || !animator || !physics_) return false;
-    isGrounded = physics_->checkSphere(checker->position(), groundCheckRadius, static_cast<std::uint32_t>(layerMask),
-                                       engine::TriggerInteraction::Ignore);
+    const engine::TriggerInteraction triggers = engine::TriggerInteraction::Ignore;
+    isGrounded = physics_->checkSphere(checker->position(), groundCheckRadius, layerMask.value, triggers);
     animator->applyRootMotion = isGrounded;
     return true;
 }
@@ -127,9 +126,9 @@ bool jump(const engine::Component& mover, float gravity, float height, float& ve
     }
     if (!warned) {
         warned = true;
-        mover.engine().log().warning(mover.object().path() + ": " + std::string(mover.typeName()) + " refuses to jump: gravity " +
-                                     std::to_string(gravity) + " with jumpHeight " + std::to_string(height) +
-                                     " gives no upward speed (gravity must be negative)");
+        mover.engine().log().warning(mover.object().path() + ": " + std::string(mover.typeName()) +
+                                     " refuses to jump: gravity " + std::to_string(gravity) + " with jumpHeight " +
+                                     std::to_string(height) + " gives no upward speed (gravity must be negative)");
     }
     return false;
 }
@@ -157,8 +156,9 @@ void routeRootMotion(Animator& animator, engine::CharacterController& controller
     };
 }
 
-std::optional<engine::RaycastHit> groundRay(engine::PhysicsWorld& physics, const Vec3& position, int layerMask) {
-    return physics.raycast(position - Vec3(0, 0.1f, 0), -engine::math::up, 1.5f, static_cast<std::uint32_t>(layerMask));
+std::optional<engine::RaycastHit> groundRay(engine::PhysicsWorld& physics, const Vec3& position,
+                                            engine::LayerMask layerMask) {
+    return physics.raycast(position - Vec3(0, 0.1f, 0), -engine::math::up, 1.5f, layerMask.value);
 }
 
 }  // namespace footMovement

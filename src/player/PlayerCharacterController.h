@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Project.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collision.h"
 
@@ -30,7 +31,7 @@ public:
     bool canRun = false;
     bool canJump = false;
     bool isGrounded = false;
-    int layerMask = 0;  // bits of the ground layers
+    engine::LayerMask layerMask;  // the ground layers
     engine::Ref<engine::CharacterController> playerController;
     engine::Ref<engine::Animator> playerAnimator;
     engine::Vec3 movement{0, 0, 0};
@@ -97,7 +98,7 @@ void routeRootMotion(engine::Animator& animator, engine::CharacterController& co
 // The ground check of the ray-based controllers: a ray from 0.1 below `position` straight down, at most
 // 1.5 long, against `layerMask`.
 std::optional<engine::RaycastHit> groundRay(engine::PhysicsWorld& physics, const engine::Vec3& position,
-                                            int layerMask);
+                                            engine::LayerMask layerMask);
 
 }  // namespace footMovement
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <optional>
 
 #include "platform/core/Engine.h"
@@ -47,7 +46,7 @@ void PlayerInput::fixedUpdate() {
 bool PlayerInput::checkGround() {
     if (!physics_) return false;
     const std::optional<engine::RaycastHit> ground =
-        physics_->raycast(transform().position(), -engine::math::up, 2.0f, static_cast<std::uint32_t>(layerMask));
+        physics_->raycast(transform().position(), -engine::math::up, 2.0f, layerMask.value);
     hit = ground.value_or(engine::RaycastHit{});
     if (ground) {
         air = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Project.h"
 #include "platform/physics/Collision.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ public:
     engine::Ref<PlayerController> playerController;
     engine::Ref<AnimationManager> animationManager;
     engine::Vec2 storeInput{0, 0};
-    int layerMask = 0;  // bits of the ground layers
+    engine::LayerMask layerMask;  // the ground layers
     engine::RaycastHit hit;  // of the last ground ray; empty after a miss
     float moveAmount = 0;
     bool isSprint = false;

@@ -51,8 +51,9 @@ void RigidBodyController::fixedUpdate() {
         const Vec3 v = body->velocity();
         body->setVelocity({v.x, jumpPower, v.z});
     }
+    const float turn = smoothRotationSpeed * time().deltaTime;
     if (glm::length(movement) > 0.1f)
-        body->moveRotation(turnTowardsYaw(transform().rotation(), angleToRotate, smoothRotationSpeed * time().deltaTime));
+        body->moveRotation(turnTowardsYaw(transform().rotation(), angleToRotate, turn));
     else
         body->moveRotation(engine::math::lookRotation(transform().forward()));
 }
@@ -87,7 +88,8 @@ void RigidBodyController::describe(engine::TypeBuilder<RigidBodyController>& t) 
         .field("smoothRotationSpeed", &C::smoothRotationSpeed).field("moveSpeedMultiplier", &C::moveSpeedMultiplier)
         .field("canRun", &C::canRun).field("canJump", &C::canJump).field("isGrounded", &C::isGrounded)
         .field("layerMask", &C::layerMask).field("angleToRotate", &C::angleToRotate)
-        .field("playerAnimator", &C::playerAnimator).field("jumpPower", &C::jumpPower).field("stopPlayer", &C::stopPlayer);
+        .field("playerAnimator", &C::playerAnimator).field("jumpPower", &C::jumpPower)
+        .field("stopPlayer", &C::stopPlayer);
     t.op("HandleAnimationState", &C::HandleAnimationState);
 }
 

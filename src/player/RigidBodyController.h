@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Project.h"
 #include "platform/physics/Collision.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ public:
     bool canRun = false;
     bool canJump = false;
     bool isGrounded = false;
-    int layerMask = 0;  // bits of the ground layers
+    engine::LayerMask layerMask;  // the ground layers
     engine::RaycastHit hit;  // of the last ground ray; empty after a miss
     float angleToRotate = 0;
     engine::Ref<engine::Animator> playerAnimator;
