@@ -101,6 +101,32 @@ TEST(SceneLoader, TemplatesCopyWithOverridesAndResolveInsideThemselves) {
     EXPECT_EQ(copy.transform().position(), Vec3(0, 0, 10));
 }
 
+// A scene built on another: the base's objects less those left out, its own objects, and overrides of both.
+TEST(SceneLoader, BuildsASceneOnABaseScene) {
+    TestEngine e;
+    auto scene = std::make_unique<Scene>(e, "Variant");
+    const json doc = json::parse(R"({"base": "Hub", "without": ["Scenery"], "objects": [{"name": "Arena"}],
+      "overrides": [{"object": "Hud", "type": "Gadget", "count": 5, "other": "Arena"}]})");
+    SceneLoader(e).buildScene(doc, (dataDir() / "scenes" / "Variant.json").string(), *scene);
+    e.activateScene(std::move(scene));
+    const Gadget& hud = *e.find("Hud")->getComponent<Gadget>();
+    EXPECT_EQ(hud.count, 5);
+    EXPECT_EQ(hud.other.get(), e.find("Arena"));
+    EXPECT_NE(e.find("Level"), nullptr);
+    EXPECT_EQ(e.find("Scenery"), nullptr);
+    EXPECT_TRUE(Probe::journal().empty()) << "what is left out is never created";
+
+    auto typo = std::make_unique<Scene>(e, "Typo");
+    try {
+        SceneLoader(e).buildScene(json::parse(R"({"base": "Hub", "without": ["Scenry"], "objects": []})"),
+                                  (dataDir() / "scenes" / "Typo.json").string(), *typo);
+        FAIL() << "loaded";
+    } catch (const LoadError& err) {
+        EXPECT_EQ(err.issues().front().field, "without");
+        EXPECT_NE(err.issues().front().message.find("no top-level object 'Scenry'"), std::string::npos);
+    }
+}
+
 struct BadCase {
     const char* name;
     const char* document;
@@ -147,6 +173,10 @@ const BadCase badCases[] = {
      "A", "Gadget.tuning.steps[1]", "expected int"},
     {"UnknownLayerInMask", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mask": ["Target", "Lava"]}]}]})",
      "A", "Gadget.mask", "unknown layer \"Lava\""},
+    {"MissingBaseScene", R"({"base": "Nowhere", "objects": []})", "", "base", "Nowhere.json"},
+    {"LeaveOutWithoutBase", R"({"without": ["A"], "objects": []})", "", "without", "only a scene with a \"base\""},
+    {"SceneOverrideOfNoObject", R"({"objects": [], "overrides": [{"object": "Ghost", "type": "Gadget"}]})", "", "overrides",
+     "no object \"Ghost\" in this scene"},
     {"BadEnum", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mode": "Warp"}]}]})", "A",
      "Gadget.mode", "GadgetMode"},
     {"UnresolvedPath", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gadget", "other": "Nowhere/X"}]}]}]})",
