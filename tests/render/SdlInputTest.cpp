@@ -42,6 +42,12 @@ TEST(SdlKeys, MapToTheGameKeyCodes) {
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_RIGHT), KeyCode::Mouse1);
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_MIDDLE), KeyCode::Mouse2);
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_X1), KeyCode::None);
+    const std::pair<int, std::optional<GamepadButton>> pad[] = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::South},     {SDL_CONTROLLER_BUTTON_Y, GamepadButton::North},
+        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},   {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DPadLeft}, {SDL_CONTROLLER_BUTTON_GUIDE, std::nullopt},
+    };
+    for (auto [sdl, button] : pad) EXPECT_EQ(gamepadButtonFromSdl(sdl), button) << sdl;
 }
 
 struct InputEngine : Engine {
