@@ -6,6 +6,7 @@
 #include "core/CoreTypes.h"
 #include "customization/CustomizationTypes.h"
 #include "enemies/EnemyTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
 #include "player/PlayerTypes.h"
@@ -24,6 +25,7 @@ void registerTypes() {
     registerAdsTypes();
     registerPlayerTypes();
     registerEnemyTypes();
+    registerInteractionTypes();
 }
 
 }  // namespace game
