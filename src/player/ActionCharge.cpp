@@ -39,9 +39,12 @@ void ActionCharge::setAction(bool state) {
     if (onPlayer() && stateReset) PlayerActionState(!state);
     if (shouldTeleport && Teleportposition)
         Behaviour->transform().setPositionAndRotation(Teleportposition->position(), Teleportposition->rotation());
-    if (!state) return returnToRest();
-    play(ChargeAction);
-    Behaviour->defaultAction = ChargeAction;
+    if (state) {
+        play(ChargeAction);
+        Behaviour->defaultAction = ChargeAction;
+    } else {
+        returnToRest();
+    }
 }
 
 void ActionCharge::StopAction(bool state) {

@@ -75,7 +75,7 @@ void Player::update() {
 // The overlay and the shake fade out together: the overlay's alpha is the shake's gain.
 void Player::lateUpdate() {
     bloodAlpha.a = std::max(0.0f, bloodAlpha.a - time().deltaTime);
-    if (lookCam)
+    if (lookCam && topNoise)
         for (CameraNoise* noise : {topNoise, midNoise, lowerNoise}) noise->amplitudeGain = bloodAlpha.a;
     if (bloodGraphics) bloodGraphics->color = bloodAlpha;
 }
