@@ -9,6 +9,7 @@
 #include "interaction/InteractionTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
+#include "player/AltControllerTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
 
@@ -26,6 +27,7 @@ void registerTypes() {
     registerPlayerTypes();
     registerEnemyTypes();
     registerInteractionTypes();
+    registerAltControllerTypes();
 }
 
 }  // namespace game

@@ -1,34 +1,15 @@
 #include "player/ActionCharge.h"
 
-#include <string_view>
-#include <typeinfo>
-
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/CharacterController.h"
 #include "player/HumanBehaviour.h"
+#include "player/PlayerCharacterController.h"
 
 namespace game {
 
 using namespace engine;
-
-namespace {
-
-// The hero's own walking controller, known here only by its registered type name.
-constexpr std::string_view playerControllerType = "PlayerCharacterController";
-
-// The object's first component of the registered type `typeName` or a type derived from it.
-Component* componentOfType(const SceneObject& object, std::string_view typeName) {
-    const TypeRegistry& registry = TypeRegistry::global();
-    const TypeInfo* type = registry.find(typeName);
-    if (!type) return nullptr;
-    for (const auto& c : object.components())
-        if (const TypeInfo* own = registry.find(typeid(*c)); own && own->isA(*type)) return c.get();
-    return nullptr;
-}
-
-}  // namespace
 
 void ActionCharge::start() {
     if (getComponent<HumanBehaviour>()) setAction(true);
@@ -56,7 +37,7 @@ void ActionCharge::StopAction(bool state) {
 void ActionCharge::PlayerActionState(bool state) {
     if (!onPlayer()) return;
     SceneObject& character = Behaviour->object();
-    if (Component* controller = componentOfType(character, playerControllerType)) controller->setEnabled(state);
+    if (auto* walker = character.getComponent<PlayerCharacterController>()) walker->setEnabled(state);
     if (auto* mover = character.getComponent<CharacterController>()) mover->setEnabled(state);
 }
 

@@ -8,23 +8,16 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "player/ActionCharge.h"
 #include "player/HumanBehaviour.h"
+#include "player/PlayerCharacterController.h"
 #include "support/Probe.h"
 
 using namespace test;
 using namespace engine;
 using game::ActionCharge;
 using game::HumanBehaviour;
+using game::PlayerCharacterController;
 
 namespace {
-
-// Stands in for the hero's walking controller where the build has none of its own.
-struct StandInWalker : Component {};
-
-Component& addWalker(SceneObject& o) {
-    TypeRegistry& registry = TypeRegistry::global();
-    if (!registry.find("PlayerCharacterController")) registry.add<StandInWalker>("PlayerCharacterController");
-    return o.addComponent(registry.find("PlayerCharacterController")->create());
-}
 
 // A character resting in "Pinned" (its own action) with a "Spin" action played from a mark.
 struct Actions : ::testing::Test {
@@ -39,7 +32,7 @@ struct Actions : ::testing::Test {
         ActionCharge& rest;
         ActionCharge& spin;
         Animator& animator;
-        Component* walker;
+        PlayerCharacterController* walker;
         Transform& transform() const { return human.transform(); }
         bool playing(const char* state) const { return animator.getCurrentStateInfo(0).isName(state); }
     };
@@ -51,9 +44,9 @@ struct Actions : ::testing::Test {
         auto& animator = o.addComponent<Animator>();
         animator.controller = e.assets().get<AnimatorController>("Layers");
         auto& human = o.addComponent<HumanBehaviour>();
-        Component* walker = nullptr;
+        PlayerCharacterController* walker = nullptr;
         if (withWalker) {
-            walker = &addWalker(o);
+            walker = &o.addComponent<PlayerCharacterController>();
             o.addComponent<CharacterController>();
         }
         auto& rest = o.addComponent<ActionCharge>();

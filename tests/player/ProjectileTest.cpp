@@ -56,7 +56,9 @@ TEST_F(Fireballs, TheFirstContactEndsTheFlightAndOnlyAnEnemyTakesDamage) {
         Ref<game::Projectile> fireball = &launch();
         e.frames(70);
         EXPECT_FALSE(fireball);
-        if (enemy) EXPECT_EQ(enemy->hits, c.hits);
+        if (enemy) {
+            EXPECT_EQ(enemy->hits, c.hits);
+        }
         EXPECT_TRUE(twin.hits.empty());
         e.destroy(wall);
         e.destroy(twin.object());
