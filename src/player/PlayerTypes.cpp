@@ -1,8 +1,11 @@
 #include "player/PlayerTypes.h"
 
+#include "platform/animation/StateHook.h"
 #include "platform/data/TypeRegistry.h"
 #include "player/ActionCharge.h"
 #include "player/BasicBehaviour.h"
+#include "player/ComboHooks.h"
+#include "player/FightBehaviour.h"
 #include "player/HumanBehaviour.h"
 #include "player/Player.h"
 #include "player/Projectile.h"
@@ -18,6 +21,13 @@ void registerPlayerTypes() {
     r.add<ActionCharge>("ActionCharge");
     r.add<Projectile>("Projectile");
     r.add<ProjectileMotion>("ProjectileMotion");
+    r.add<FightBehaviour>("FightBehaviour");
+    engine::StateHookTypes& hooks = engine::StateHookTypes::global();
+    hooks.add<ComboAnim1>("ComboAnim1");
+    hooks.add<comboAnim2>("comboAnim2");
+    hooks.add<comboAnim3>("comboAnim3");
+    hooks.add<AttackACode>("AttackACode");
+    hooks.add<comboResetter>("comboResetter");
 }
 
 }  // namespace game
