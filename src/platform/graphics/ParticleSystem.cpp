@@ -82,7 +82,13 @@ void ParticleSystem::onDisable() {
     if (world_) world_->remove(*this);
 }
 
-void ParticleSystem::update() { simulate(time().deltaTime); }
+void ParticleSystem::update() {
+    simulate(time().deltaTime);
+    if (destroyWhenDone && !playing_ && particles_.empty() && !destroying_) {
+        destroying_ = true;
+        engine().destroy(object());
+    }
+}
 
 void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
     t.field("playOnAwake", &ParticleSystem::playOnAwake).field("looping", &ParticleSystem::looping)
@@ -90,7 +96,8 @@ void ParticleSystem::describe(TypeBuilder<ParticleSystem>& t) {
         .field("startSpeed", &ParticleSystem::startSpeed).field("startSize", &ParticleSystem::startSize)
         .field("startColor", &ParticleSystem::startColor).field("emissionRate", &ParticleSystem::emissionRate)
         .field("maxParticles", &ParticleSystem::maxParticles).field("gravityModifier", &ParticleSystem::gravityModifier)
-        .field("coneAngle", &ParticleSystem::coneAngle).field("seed", &ParticleSystem::seed);
+        .field("coneAngle", &ParticleSystem::coneAngle).field("seed", &ParticleSystem::seed)
+        .field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
     t.op("Play", &ParticleSystem::play).op("Stop", &ParticleSystem::stop).op("Clear", &ParticleSystem::clear)
         .op("Emit", &ParticleSystem::emit);
 }

@@ -38,6 +38,8 @@ public:
     float gravityModifier = 0;  // times standard gravity, downwards
     float coneAngle = 25;
     int seed = 1;
+    // For one-shot effects: the object is destroyed once a play has ended and its last particle has gone.
+    bool destroyWhenDone = false;
 
     // Starts emitting (from the beginning of `duration`); does nothing while already playing.
     void play();
@@ -68,6 +70,7 @@ private:
     float elapsed_ = 0;
     float pending_ = 0;  // fraction of a particle owed by the emission rate
     bool playing_ = false;
+    bool destroying_ = false;
 };
 
 }  // namespace engine

@@ -139,6 +139,16 @@ TEST(ParticleSystem, StopsEmittingAfterItsDurationUnlessLooping) {
     EXPECT_EQ(looping.ps.particleCount(), 20);
 }
 
+TEST(ParticleSystem, AOneShotEffectRemovesItsObjectWhenItsLastParticleIsGone) {
+    Emitter e(R"(, "looping": false, "duration": 0.1, "emissionRate": 100, "startLifetime": 0.5, "destroyWhenDone": true)");
+    e.frames(30);
+    ASSERT_NE(e.find("E"), nullptr) << "particles still alive";
+    EXPECT_GT(e.ps.particleCount(), 0);
+    e.frames(10);
+    EXPECT_EQ(e.find("E"), nullptr);
+    EXPECT_TRUE(e.world.particleSystems().empty());
+}
+
 TEST(ParticleSystem, SpreadsWithinItsConeUnderGravityAndRepeatsFromItsSeed) {
     const char* fields = R"(, "emissionRate": 100, "coneAngle": 20, "startSpeed": 10, "gravityModifier": 1, "seed": 7)";
     Emitter a(fields), b(fields), other(R"(, "emissionRate": 100, "coneAngle": 20, "seed": 8)");
