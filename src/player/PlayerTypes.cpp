@@ -1,8 +1,15 @@
 #include "player/PlayerTypes.h"
 
+#include "platform/animation/StateHook.h"
 #include "platform/data/TypeRegistry.h"
+#include "player/AimBehaviour.h"
 #include "player/BasicBehaviour.h"
+#include "player/FlyBehaviour.h"
+#include "player/FootPrint.h"
+#include "player/Gun.h"
+#include "player/MotionBehaviour.h"
 #include "player/Player.h"
+#include "player/ReloadingGun.h"
 
 namespace game {
 
@@ -10,6 +17,13 @@ void registerPlayerTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::global();
     r.add<BasicBehaviour>("BasicBehaviour");
     r.add<Player>("Player");
+    r.addEnum<MotionBehaviour::enumFoot>("enumFoot", {{"Left", 0}, {"Right", 1}});
+    r.add<MotionBehaviour>("MotionBehaviour");
+    r.add<FootPrint>("FootPrint");
+    r.add<FlyBehaviour>("FlyBehaviour");
+    r.add<AimBehaviour>("AimBehaviour");
+    r.add<Gun>("Gun");
+    engine::StateHookTypes::global().add<ReloadingGun>("ReloadingGun");
 }
 
 }  // namespace game
