@@ -52,6 +52,27 @@ void MotionBehaviour::start() {
     }
     speedSeeker = walkSpeed;
     LastFootprint = transform().position();
+    if (engine::Animator* animator = behaviour ? behaviour->GetAnimator() : nullptr)
+        animator->rootMotionTarget = [self = engine::Ref<MotionBehaviour>(this)](const Vec3& move, const engine::Quat& turn) {
+            if (self) self->followRootMotion(move, turn);
+        };
+}
+
+void MotionBehaviour::followRootMotion(const Vec3& deltaPosition, const engine::Quat& deltaRotation) {
+    engine::Rigidbody* body = behaviour->GetRigidBody();
+    if (!body) {
+        transform().setPositionAndRotation(transform().position() + deltaPosition, transform().rotation() * deltaRotation);
+        return;
+    }
+    body->moveRotation(body->rotation() * deltaRotation);
+    if (!behaviour->IsCurrentBehaviour(behaviourCode)) {
+        body->movePosition(body->position() + deltaPosition);
+        return;
+    }
+    const float dt = time().deltaTime;
+    if (dt <= 0) return;
+    const Vec3 v = body->velocity();
+    body->setVelocity({deltaPosition.x / dt, v.y, deltaPosition.z / dt});
 }
 
 void MotionBehaviour::update() {
@@ -126,7 +147,8 @@ void MotionBehaviour::Jump() {
         if (!grounded_ && !isColliding && behaviour->GetTempLockStatus(0))
             body->addForce(transform().forward() * JumpInertialForce * glm::length(gravity) * sprintSpeed,
                            engine::ForceMode::Acceleration);
-        if (body->velocity().y < 0 && grounded_) {
+        // At rest on the ground the body's vertical speed is exactly 0: a standing jump ends there too.
+        if (body->velocity().y <= 0 && grounded_) {
             animator->setBool(animator_grounded, true);
             setFriction(groundFriction);
             jump = false;

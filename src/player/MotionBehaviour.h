@@ -16,6 +16,11 @@ namespace game {
 // camera. It turns the body toward the input and sets the animation float "Speed"; the locomotion clips' root
 // motion moves the hero. It also gives the jump its impulse and air push, lets the hero slide along walls, and
 // lays footprints.
+//
+// While it is current the root motion sets the body's horizontal velocity at every animation step (the vertical
+// stays with gravity and the jump), so the body slides along what it runs into and a push in the air lasts only
+// until the next animation step. In other modes the root motion moves the body directly and the body keeps its
+// velocity (flight).
 class MotionBehaviour : public GenericBehaviour {
 public:
     enum class enumFoot { Left = 0, Right = 1 };
@@ -55,6 +60,7 @@ private:
     void RemoveVerticalVelocity();
     void SpawnDecal(const engine::AssetRef<engine::Template>& decal);
     void layFootprint();
+    void followRootMotion(const engine::Vec3& deltaPosition, const engine::Quat& deltaRotation);
     void setFriction(float friction);
     float jumpImpulse();
 
