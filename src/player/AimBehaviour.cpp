@@ -6,6 +6,7 @@
 #include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/TouchInput.h"
 #include "player/BasicBehaviour.h"
@@ -21,6 +22,7 @@ namespace {
 constexpr engine::KeyCode aimKey = engine::KeyCode::End;
 // The spine faces this far to the hero's right of its facing, so the shoulders square up to the aim.
 constexpr float spineTwist = 28;
+constexpr float standingDampTime = 0.1f;
 }  // namespace
 
 void AimBehaviour::awake() {
@@ -71,7 +73,8 @@ void AimBehaviour::update() {
 }
 
 void AimBehaviour::toggle() {
-    aiming = !aiming;
+    switchedOn_ = !switchedOn_;
+    aiming = switchedOn_;
     behaviour->UnlockTempBehaviour(behaviour->GetDefaultBehaviour());
     if (aiming) {
         behaviour->RegisterBehaviour(behaviourCode);
@@ -87,7 +90,12 @@ void AimBehaviour::toggle() {
     if (shootButton) shootButton->setActive(aiming);
 }
 
-void AimBehaviour::LocalFixedUpdate() { Rotate(); }
+void AimBehaviour::LocalFixedUpdate() {
+    Rotate();
+    // The hero stands while aiming: the walking behaviour, which drives "Speed", does not run now.
+    if (engine::Animator* animator = behaviour->GetAnimator())
+        animator->setFloat(animator_speed, 0, standingDampTime, time().deltaTime);
+}
 
 void AimBehaviour::Rotate() {
     transform().rotate(engine::Vec3{0, h, 0}, engine::Space::Self);

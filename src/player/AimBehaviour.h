@@ -51,6 +51,9 @@ private:
 
     engine::TouchInput* input_ = nullptr;
     int animator_aim_ = 0;
+    // What the last toggle switched the HUD, the camera and the shoot button to. It differs from `aiming` after
+    // a toggle that another current behaviour cancelled; the next press then switches them back.
+    bool switchedOn_ = false;
 };
 
 }  // namespace game

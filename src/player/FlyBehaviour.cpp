@@ -52,7 +52,8 @@ void FlyBehaviour::update() {
 }
 
 void FlyBehaviour::toggle() {
-    fly = !fly;
+    switchedOn_ = !switchedOn_;
+    fly = switchedOn_;
     // A jump in progress must not keep the walking behaviour locked.
     behaviour->UnlockTempBehaviour(behaviour->GetDefaultBehaviour());
     if (engine::Rigidbody* body = behaviour->GetRigidBody()) body->setUseGravity(!fly);

@@ -51,6 +51,9 @@ private:
     void standCapsule(int axis);
 
     engine::TouchInput* input_ = nullptr;
+    // What the last toggle switched gravity, the camera and the HUD to. It differs from `fly` after a take-off
+    // that another current behaviour refused; the next press then switches them back.
+    bool switchedOn_ = false;
 };
 
 }  // namespace game

@@ -38,11 +38,13 @@ struct HeroScene {
     }
 
     void steps(int n) { e.runFrames(n, e.time().fixedDeltaTime); }
-    // Holds a key for one frame.
+    // Holds a key for one frame and lets it go for the next, so a later tap is a new press. The behaviours
+    // see the press in the first frame's update; the physics step of the second acts on it.
     void tap(KeyCode key) {
         controls->press(key);
         steps(1);
         controls->release(key);
+        steps(1);
     }
 
     SceneObject& at(std::string_view path) { return *e.activeScene().find(path); }

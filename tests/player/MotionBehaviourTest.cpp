@@ -11,7 +11,7 @@ namespace {
 
 struct MotionBehaviourTest : ::testing::Test, HeroScene {};
 
-TEST_F(MotionBehaviourTest, TheVerticalAxisWalksAlongTheCameraAndSprintingRuns) {
+TEST(MotionBehaviour, TheVerticalAxisWalksAlongTheCameraAndSprintingRuns) {
     struct Case {
         bool sprint;
         float speedFloat;
@@ -35,7 +35,7 @@ TEST_F(MotionBehaviourTest, TheVerticalAxisWalksAlongTheCameraAndSprintingRuns) 
     }
 }
 
-TEST_F(MotionBehaviourTest, BelowFullDeflectionTheTurnIsAppliedTwicePerStep) {
+TEST(MotionBehaviour, BelowFullDeflectionTheTurnIsAppliedTwicePerStep) {
     // The hero faces +Z and the camera +X: each turn goes 5% of the way to 90 degrees.
     struct Case {
         float vertical;
@@ -95,11 +95,12 @@ TEST_F(MotionBehaviourTest, AWalkingJumpRisesToJumpHeightUnderTheLockAndLands) {
 
 TEST_F(MotionBehaviourTest, AStandingJumpPlaysTheJumpWithoutRising) {
     steps(30);
-    tap(KeyCode::Space);
+    controls->press(KeyCode::Space);
     bool jumped = false;
     float top = 0;
     for (int i = 0; i < 30; ++i) {
         steps(1);
+        controls->release(KeyCode::Space);
         jumped = jumped || animator().getBool("Jump");
         top = std::max(top, hero().transform().position().y);
     }
@@ -109,7 +110,7 @@ TEST_F(MotionBehaviourTest, AStandingJumpPlaysTheJumpWithoutRising) {
     EXPECT_EQ(manager().behaviourLocked, 0);
 }
 
-TEST_F(MotionBehaviourTest, TheJumpImpulseFollowsTheWorldsGravityAndNeedsItToPullDown) {
+TEST(MotionBehaviour, TheJumpImpulseFollowsTheWorldsGravityAndNeedsItToPullDown) {
     struct Case {
         float gravity;
         float impulse;  // the upward speed given at take-off
@@ -122,8 +123,7 @@ TEST_F(MotionBehaviourTest, TheJumpImpulseFollowsTheWorldsGravityAndNeedsItToPul
         // Two take-offs, landing in normal gravity between them.
         for (int jump = 0; jump < 2; ++jump) {
             s.physics.setGravity({0, c.gravity, 0});
-            s.tap(KeyCode::Space);
-            s.steps(1);  // the take-off step
+            s.tap(KeyCode::Space);  // its second frame is the take-off step
             const float vy = s.body().velocity().y;
             ASSERT_TRUE(std::isfinite(vy)) << c.gravity;
             EXPECT_NEAR(vy, c.impulse + c.gravity * 0.02f, 0.05f) << c.gravity;
@@ -151,7 +151,7 @@ TEST_F(MotionBehaviourTest, WallsAreSlidAlongAndLeavingThemGivesTheFrictionBack)
     EXPECT_FLOAT_EQ(capsule().material.staticFriction, 0.6f);
 }
 
-TEST_F(MotionBehaviourTest, FootprintsAlternateFeetEverySpacerOnTheGround) {
+TEST(MotionBehaviour, FootprintsAlternateFeetEverySpacerOnTheGround) {
     const auto print = [](const char* name) {
         nlohmann::json doc = {{"name", name}, {"components", {{{"type", "FootPrint"}, {"Lifetime", 100}}}}};
         return AssetRef<Template>(name, std::make_shared<Template>(Template{name, "", doc}));
