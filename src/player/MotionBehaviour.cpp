@@ -64,9 +64,9 @@ void MotionBehaviour::followRootMotion(const Vec3& deltaPosition, const engine::
         transform().setPositionAndRotation(transform().position() + deltaPosition, transform().rotation() * deltaRotation);
         return;
     }
-    body->moveRotation(body->rotation() * deltaRotation);
+    if (deltaRotation != engine::Quat(1, 0, 0, 0)) body->moveRotation(body->rotation() * deltaRotation);
     if (!behaviour->IsCurrentBehaviour(behaviourCode)) {
-        body->movePosition(body->position() + deltaPosition);
+        if (deltaPosition != Vec3{0, 0, 0}) body->movePosition(body->position() + deltaPosition);
         return;
     }
     const float dt = time().deltaTime;
