@@ -8,6 +8,7 @@
 #include "enemies/EnemyTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
+#include "player/AltControllerTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
 
@@ -24,6 +25,7 @@ void registerTypes() {
     registerAdsTypes();
     registerPlayerTypes();
     registerEnemyTypes();
+    registerAltControllerTypes();
 }
 
 }  // namespace game

@@ -23,11 +23,12 @@ namespace test {
 
 struct HeroScene {
     GameEngine e;
-    PhysicsWorld& physics = e.addSystem<PhysicsWorld>();
+    PhysicsWorld* world = nullptr;
     VirtualControls* controls = nullptr;
 
     HeroScene() {
         e.addRunSystems();
+        world = e.system<PhysicsWorld>();
         TouchInput& input = *e.system<TouchInput>();
         controls = input.source<VirtualControls>();
         // The stick reads exactly what the test sets.
@@ -61,6 +62,7 @@ struct HeroScene {
     game::CameraManager& cameras() { return *at("Managers").getComponent<game::CameraManager>(); }
     bool shown(std::string_view path) { return at(path).activeSelf(); }
     float yaw() { return hero().transform().eulerAngles().y; }
+    PhysicsWorld& physics() { return *world; }
 };
 
 // An angle in (-180, 180].

@@ -122,12 +122,12 @@ TEST(MotionBehaviour, TheJumpImpulseFollowsTheWorldsGravityAndNeedsItToPullDown)
         s.steps(30);
         // Two take-offs, landing in normal gravity between them.
         for (int jump = 0; jump < 2; ++jump) {
-            s.physics.setGravity({0, c.gravity, 0});
+            s.physics().setGravity({0, c.gravity, 0});
             s.tap(KeyCode::Space);  // its second frame is the take-off step
             const float vy = s.body().velocity().y;
             ASSERT_TRUE(std::isfinite(vy)) << c.gravity;
             EXPECT_NEAR(vy, c.impulse + c.gravity * 0.02f, 0.05f) << c.gravity;
-            s.physics.setGravity({0, -9.81f, 0});
+            s.physics().setGravity({0, -9.81f, 0});
             s.steps(120);
             ASSERT_FALSE(s.motion().jump) << c.gravity;
         }
