@@ -45,23 +45,25 @@ void MotionBehaviour::awake() {
 void MotionBehaviour::start() {
     animator_grounded = engine::Animator::stringToHash("Grounded");
     animator_jump = engine::Animator::stringToHash("Jump");
-    if (behaviour && behaviour->animator) behaviour->animator->setBool(animator_grounded, true);
-    if (behaviour) {
-        behaviour->SubscribeBehaviour(this);
-        behaviour->RegisterDefaultBehaviour(behaviourCode);
-    }
     speedSeeker = walkSpeed;
     LastFootprint = transform().position();
-    if (engine::Animator* animator = behaviour ? behaviour->GetAnimator() : nullptr)
-        animator->rootMotionTarget = [self = engine::Ref<MotionBehaviour>(this)](const Vec3& move, const engine::Quat& turn) {
-            if (self) self->followRootMotion(move, turn);
-        };
+    if (!behaviour) return;
+    behaviour->SubscribeBehaviour(this);
+    behaviour->RegisterDefaultBehaviour(behaviourCode);
+    engine::Animator* animator = behaviour->GetAnimator();
+    if (!animator) return;
+    animator->setBool(animator_grounded, true);
+    animator->rootMotionTarget = [self = engine::Ref<MotionBehaviour>(this)](const Vec3& move,
+                                                                             const engine::Quat& turn) {
+        if (self) self->followRootMotion(move, turn);
+    };
 }
 
 void MotionBehaviour::followRootMotion(const Vec3& deltaPosition, const engine::Quat& deltaRotation) {
     engine::Rigidbody* body = behaviour->GetRigidBody();
     if (!body) {
-        transform().setPositionAndRotation(transform().position() + deltaPosition, transform().rotation() * deltaRotation);
+        engine::Transform& t = transform();
+        t.setPositionAndRotation(t.position() + deltaPosition, t.rotation() * deltaRotation);
         return;
     }
     if (deltaRotation != engine::Quat(1, 0, 0, 0)) body->moveRotation(body->rotation() * deltaRotation);

@@ -22,7 +22,9 @@ struct AimScene : HeroScene {
 struct AimBehaviourTest : ::testing::Test, AimScene {};
 
 // Degrees between two rotations.
-float degreesBetween(const Quat& a, const Quat& b) { return glm::degrees(glm::angle(glm::normalize(a * glm::inverse(b)))); }
+float degreesBetween(const Quat& a, const Quat& b) {
+    return glm::degrees(glm::angle(glm::normalize(a * glm::inverse(b))));
+}
 
 TEST_F(AimBehaviourTest, EndTogglesAimModeWithTheHudTheCameraAndTheAimBool) {
     tap(KeyCode::End);

@@ -17,15 +17,22 @@ struct Shooter : Component, game::GunReloader {
     void ReloadGun() override { ++reloads; }
 };
 
+// An animator on `object` playing tests/data/player/ReloadingGun.json (the reload state has the hook).
+Animator& reloadingAnimator(Engine& e, SceneObject& object) {
+    std::ifstream file(dataDir() / "player" / "ReloadingGun.json");
+    auto controller = AnimatorController::parse(nlohmann::json::parse(file), "ReloadingGun", "ReloadingGun.json",
+                                                e.assets());
+    Animator& animator = object.addComponent<Animator>();
+    animator.controller = AssetRef<AnimatorController>("ReloadingGun", controller);
+    return animator;
+}
+
 TEST(ReloadingGun, LeavingTheReloadStateReloadsTheShootersGunOnce) {
     TestEngine e;
     e.addSystem<AnimatorSystem>();
-    std::ifstream file(dataDir() / "player" / "ReloadingGun.json");
-    auto controller = AnimatorController::parse(nlohmann::json::parse(file), "ReloadingGun", "ReloadingGun.json", e.assets());
     SceneObject& enemy = e.instantiateEmpty("Enemy");
     enemy.setActive(false);
-    Animator& animator = enemy.addComponent<Animator>();
-    animator.controller = AssetRef<AnimatorController>("ReloadingGun", controller);
+    Animator& animator = reloadingAnimator(e, enemy);
     Shooter& shooter = enemy.addComponent<Shooter>();
     enemy.setActive(true);
 
@@ -43,10 +50,7 @@ TEST(ReloadingGun, LeavingTheReloadStateReloadsTheShootersGunOnce) {
 TEST(ReloadingGun, AnAnimatedObjectWithoutAShooterIsLeftAlone) {
     TestEngine e;
     e.addSystem<AnimatorSystem>();
-    std::ifstream file(dataDir() / "player" / "ReloadingGun.json");
-    auto controller = AnimatorController::parse(nlohmann::json::parse(file), "ReloadingGun", "ReloadingGun.json", e.assets());
-    Animator& animator = e.instantiateEmpty("Dummy").addComponent<Animator>();
-    animator.controller = AssetRef<AnimatorController>("ReloadingGun", controller);
+    Animator& animator = reloadingAnimator(e, e.instantiateEmpty("Dummy"));
     animator.setBool("Reloading", true);
     e.frames(5);
     animator.setBool("Reloading", false);
