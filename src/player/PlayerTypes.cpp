@@ -4,6 +4,8 @@
 #include "platform/data/TypeRegistry.h"
 #include "player/AimBehaviour.h"
 #include "player/BasicBehaviour.h"
+#include "player/ComboHooks.h"
+#include "player/FightBehaviour.h"
 #include "player/FlyBehaviour.h"
 #include "player/FootPrint.h"
 #include "player/Gun.h"
@@ -23,7 +25,14 @@ void registerPlayerTypes() {
     r.add<FlyBehaviour>("FlyBehaviour");
     r.add<AimBehaviour>("AimBehaviour");
     r.add<Gun>("Gun");
-    engine::StateHookTypes::global().add<ReloadingGun>("ReloadingGun");
+    r.add<FightBehaviour>("FightBehaviour");
+    engine::StateHookTypes& hooks = engine::StateHookTypes::global();
+    hooks.add<ReloadingGun>("ReloadingGun");
+    hooks.add<ComboAnim1>("ComboAnim1");
+    hooks.add<comboAnim2>("comboAnim2");
+    hooks.add<comboAnim3>("comboAnim3");
+    hooks.add<AttackACode>("AttackACode");
+    hooks.add<comboResetter>("comboResetter");
 }
 
 }  // namespace game
