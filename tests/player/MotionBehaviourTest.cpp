@@ -35,7 +35,7 @@ TEST(MotionBehaviour, TheVerticalAxisWalksAlongTheCameraAndSprintingRuns) {
     }
 }
 
-TEST(MotionBehaviour, BelowFullDeflectionTheTurnIsAppliedTwicePerStep) {
+TEST(MotionBehaviour, BelowFullDeflectionTheTurnIsAppliedTwicePerStepAndAPlumbCameraGivesNone) {
     // The hero faces +Z and the camera +X: each turn goes 5% of the way to 90 degrees.
     struct Case {
         float vertical;
@@ -50,6 +50,16 @@ TEST(MotionBehaviour, BelowFullDeflectionTheTurnIsAppliedTwicePerStep) {
         ASSERT_NEAR(s.yaw(), 0, 1e-3);
         s.steps(1);
         EXPECT_NEAR(s.yaw(), c.firstStepYaw, 0.01f) << c.vertical;
+    }
+
+    // A camera looking straight down gives no direction to turn to.
+    {
+        HeroScene s;
+        s.camera().setRotation(math::euler(90, 0, 0));
+        s.controls->setStick({0.5f, 0.5f});
+        s.steps(10);
+        EXPECT_NEAR(s.yaw(), 0, 1e-3);
+        EXPECT_EQ(s.manager().GetLastDirection(), Vec3(0, 0, 0));
     }
 
     // With the stick released the hero keeps turning toward the last direction.
