@@ -2,6 +2,7 @@
 
 #include "platform/animation/StateHook.h"
 #include "platform/data/TypeRegistry.h"
+#include "player/ActionCharge.h"
 #include "player/AimBehaviour.h"
 #include "player/BasicBehaviour.h"
 #include "player/ComboHooks.h"
@@ -9,8 +10,11 @@
 #include "player/FlyBehaviour.h"
 #include "player/FootPrint.h"
 #include "player/Gun.h"
+#include "player/HumanBehaviour.h"
 #include "player/MotionBehaviour.h"
 #include "player/Player.h"
+#include "player/Projectile.h"
+#include "player/ProjectileMotion.h"
 #include "player/ReloadingGun.h"
 
 namespace game {
@@ -25,6 +29,10 @@ void registerPlayerTypes() {
     r.add<FlyBehaviour>("FlyBehaviour");
     r.add<AimBehaviour>("AimBehaviour");
     r.add<Gun>("Gun");
+    r.add<HumanBehaviour>("HumanBehaviour");
+    r.add<ActionCharge>("ActionCharge");
+    r.add<Projectile>("Projectile");
+    r.add<ProjectileMotion>("ProjectileMotion");
     r.add<FightBehaviour>("FightBehaviour");
     engine::StateHookTypes& hooks = engine::StateHookTypes::global();
     hooks.add<ReloadingGun>("ReloadingGun");
