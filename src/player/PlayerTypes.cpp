@@ -3,13 +3,19 @@
 #include "platform/animation/StateHook.h"
 #include "platform/data/TypeRegistry.h"
 #include "player/ActionCharge.h"
+#include "player/AimBehaviour.h"
 #include "player/BasicBehaviour.h"
 #include "player/ComboHooks.h"
 #include "player/FightBehaviour.h"
+#include "player/FlyBehaviour.h"
+#include "player/FootPrint.h"
+#include "player/Gun.h"
 #include "player/HumanBehaviour.h"
+#include "player/MotionBehaviour.h"
 #include "player/Player.h"
 #include "player/Projectile.h"
 #include "player/ProjectileMotion.h"
+#include "player/ReloadingGun.h"
 
 namespace game {
 
@@ -17,12 +23,19 @@ void registerPlayerTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::global();
     r.add<BasicBehaviour>("BasicBehaviour");
     r.add<Player>("Player");
+    r.addEnum<MotionBehaviour::enumFoot>("enumFoot", {{"Left", 0}, {"Right", 1}});
+    r.add<MotionBehaviour>("MotionBehaviour");
+    r.add<FootPrint>("FootPrint");
+    r.add<FlyBehaviour>("FlyBehaviour");
+    r.add<AimBehaviour>("AimBehaviour");
+    r.add<Gun>("Gun");
     r.add<HumanBehaviour>("HumanBehaviour");
     r.add<ActionCharge>("ActionCharge");
     r.add<Projectile>("Projectile");
     r.add<ProjectileMotion>("ProjectileMotion");
     r.add<FightBehaviour>("FightBehaviour");
     engine::StateHookTypes& hooks = engine::StateHookTypes::global();
+    hooks.add<ReloadingGun>("ReloadingGun");
     hooks.add<ComboAnim1>("ComboAnim1");
     hooks.add<comboAnim2>("comboAnim2");
     hooks.add<comboAnim3>("comboAnim3");

@@ -165,8 +165,13 @@ void Rigidbody::setAngularVelocity(const Vec3& w) {
 
 Pose Rigidbody::objectPose() const { return toPose(body_->getWorldTransform()) * inverse(offset_); }
 
-Vec3 Rigidbody::position() const { return body_ ? objectPose().position : transform().position(); }
-Quat Rigidbody::rotation() const { return body_ ? objectPose().rotation : transform().rotation(); }
+Pose Rigidbody::currentPose() const {
+    const Pose set = worldPose(transform()).pose;
+    return samePose(set, synced_) ? objectPose() : set;
+}
+
+Vec3 Rigidbody::position() const { return body_ ? currentPose().position : transform().position(); }
+Quat Rigidbody::rotation() const { return body_ ? currentPose().rotation : transform().rotation(); }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
     if (!acceptsMotion("addForce", force) || !body_ || isKinematic_) return;

@@ -58,7 +58,8 @@ public:
     Vec3 angularVelocity() const;
     void setAngularVelocity(const Vec3& w);
 
-    // The pose of the body's object as the simulation holds it.
+    // The pose of the body's object as the simulation holds it, or as its transform was set since the last
+    // step (where the next step places the body), so a move or turn never undoes a transform set by hand.
     Vec3 position() const;
     Quat rotation() const;
 
@@ -91,6 +92,7 @@ private:
     void placeBody(const Pose& objectPose, bool teleport);
     void teleport(const Pose& objectPose);
     Pose objectPose() const;
+    Pose currentPose() const;
     void applyMotionType();
     void applyGravity();
     void applyDamping(float dt);

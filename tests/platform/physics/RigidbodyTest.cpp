@@ -128,6 +128,22 @@ TEST_F(RigidbodyTest, MoveRotationOfADynamicBodyShowsAtOnce) {
     EXPECT_NEAR(rb.object().transform().eulerAngles().y, 67.5f, 1e-3);
 }
 
+TEST_F(RigidbodyTest, MovesAndTurnsKeepAPoseSetOnTheTransformSinceTheLastStep) {
+    // Root motion writes the transform between steps; a turn in the next fixed update must not undo it.
+    Rigidbody& rb = floating(*this);
+    Transform& t = rb.object().transform();
+    t.setPosition({1, 10, 0});
+    EXPECT_FLOAT_EQ(rb.position().x, 1);
+    rb.moveRotation(math::euler(0, 90, 0));
+    EXPECT_FLOAT_EQ(t.position().x, 1);
+    t.setRotation(math::euler(0, 45, 0));
+    rb.movePosition({2, 10, 0});
+    EXPECT_NEAR(math::eulerAngles(rb.rotation()).y, 45, 1e-3);
+    steps(1);
+    EXPECT_NEAR(t.position().x, 2, 1e-5);
+    EXPECT_NEAR(t.eulerAngles().y, 45, 1e-3);
+}
+
 TEST_F(RigidbodyTest, SleepingBodiesWakeWhenTouchedByCode) {
     ground();
     auto& rb = *ball("Ball", {0, 0.5f, 0}).getComponent<Rigidbody>();

@@ -1,0 +1,136 @@
+#include "player/FlyBehaviour.h"
+
+#include <cmath>
+
+#include "camera/CameraManager.h"
+#include "core/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/camera/FreeLookCamera.h"
+#include "platform/core/Engine.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/graphics/PostProcessVolume.h"
+#include "platform/input/TouchInput.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/BasicBehaviour.h"
+#include "ui/UIManager.h"
+
+namespace game {
+
+using engine::Vec3;
+
+namespace {
+constexpr engine::KeyCode flyKey = engine::KeyCode::F;
+constexpr float accelerationScale = 100;
+constexpr float turnFraction = 0.05f;
+constexpr float movingDeflection = 0.2f;
+constexpr float groundFieldOfView = 40;
+constexpr int upright = 1;       // capsule along Y
+constexpr int lyingAlong = 2;    // capsule along Z
+}  // namespace
+
+void FlyBehaviour::awake() {
+    GenericBehaviour::awake();
+    input_ = engine().system<engine::TouchInput>();
+}
+
+void FlyBehaviour::start() {
+    animator_fly = engine::Animator::stringToHash("Fly");
+    capsuleCollider = getComponent<engine::CapsuleCollider>();
+    if (behaviour) behaviour->SubscribeBehaviour(this);
+    blurr = vol ? vol->findMotionBlur() : nullptr;
+}
+
+void FlyBehaviour::update() {
+    if (!behaviour) return;
+    if (input_ && input_->getKeyDown(flyKey) && !behaviour->IsOverriding() &&
+        !behaviour->GetTempLockStatus(behaviour->GetDefaultBehaviour()))
+        toggle();
+    // A take-off the manager refused (another behaviour holds the current place) ends here.
+    fly = fly && behaviour->IsCurrentBehaviour(behaviourCode);
+    if (engine::Animator* animator = behaviour->GetAnimator()) animator->setBool(animator_fly, fly);
+}
+
+void FlyBehaviour::toggle() {
+    switchedOn_ = !switchedOn_;
+    fly = switchedOn_;
+    // A jump in progress must not keep the walking behaviour locked.
+    behaviour->UnlockTempBehaviour(behaviour->GetDefaultBehaviour());
+    if (engine::Rigidbody* body = behaviour->GetRigidBody()) body->setUseGravity(!fly);
+    if (fly) {
+        behaviour->RegisterBehaviour(behaviourCode);
+        setFreeLookFieldOfView(flyingFOV);
+    } else {
+        standCapsule(upright);
+        setFreeLookFieldOfView(groundFieldOfView);
+        if (c) c->setLocalEulerAngles({0, 0, 0});
+        behaviour->UnregisterBehaviour(behaviourCode);
+        if (speedLines) speedLines->setActive(false);
+        setBlur(0);
+    }
+    GameManager* hub = GameManager::instance.get();
+    if (UIManager* hud = hub ? hub->uIManager.get() : nullptr) hud->EnableFlyMode(fly);
+}
+
+void FlyBehaviour::LocalFixedUpdate() {
+    const engine::Vec2 axis = behaviour->GetAxis();
+    Fly(axis.x, axis.y);
+}
+
+void FlyBehaviour::Fly(float horizontal, float vertical) {
+    const Vec3 direction = Rotate(horizontal, vertical);
+    const bool sprinting = behaviour->IsSprinting();
+    const float factor = sprinting ? sprintFactor : 1.0f;
+    if (engine::Rigidbody* body = behaviour->GetRigidBody())
+        body->addForce(direction * flySpeed * accelerationScale * factor, engine::ForceMode::Acceleration);
+    if (speedLines) speedLines->setActive(sprinting);
+    setBlur(sprinting ? 1.0f : 0.0f);
+}
+
+Vec3 FlyBehaviour::Rotate(float horizontal, float vertical) {
+    // Flight keeps the camera's pitch.
+    const Vec3 f = behaviour->cameraTransform ? behaviour->cameraTransform->forward() : Vec3{0, 0, 0};
+    if (c) {
+        currentRotation = c->eulerAngles();
+        currentRotation.z = tilt * horizontal;
+        c->setEulerAngles(currentRotation);
+    }
+    const Vec3 target = f * vertical + engine::math::flatRight(f) * horizontal;
+    engine::Rigidbody* body = behaviour->GetRigidBody();
+    if (behaviour->IsMoving() && target != Vec3{0, 0, 0} && body) {
+        body->moveRotation(glm::slerp(body->rotation(), engine::math::lookRotation(target), turnFraction));
+        behaviour->SetLastDirection(target);
+    }
+    if (std::abs(horizontal) > movingDeflection || std::abs(vertical) > movingDeflection) {
+        standCapsule(lyingAlong);
+    } else {
+        behaviour->Reposition();
+        standCapsule(upright);
+    }
+    return target;
+}
+
+void FlyBehaviour::OnOverride() { standCapsule(upright); }
+
+void FlyBehaviour::standCapsule(int axis) {
+    if (capsuleCollider) capsuleCollider->setDirection(axis);
+}
+
+void FlyBehaviour::setBlur(float intensity) {
+    if (blurr && vol) blurr->intensity = intensity;
+}
+
+void FlyBehaviour::setFreeLookFieldOfView(float degrees) {
+    GameManager* hub = GameManager::instance.get();
+    CameraManager* cameras = hub ? hub->cameraManager.get() : nullptr;
+    if (engine::FreeLookCamera* freeLook = cameras ? cameras->FreeLook.get() : nullptr)
+        freeLook->lens.fieldOfView = degrees;
+}
+
+void FlyBehaviour::describe(engine::TypeBuilder<FlyBehaviour>& t) {
+    t.field("flySpeed", &FlyBehaviour::flySpeed).field("sprintFactor", &FlyBehaviour::sprintFactor)
+        .field("flyingFOV", &FlyBehaviour::flyingFOV).field("c", &FlyBehaviour::c).field("tilt", &FlyBehaviour::tilt)
+        .field("speedLines", &FlyBehaviour::speedLines).field("vol", &FlyBehaviour::vol);
+}
+
+}  // namespace game

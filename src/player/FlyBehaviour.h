@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "player/GenericBehaviour.h"
+
+namespace engine {
+class CapsuleCollider;
+class PostProcessVolume;
+class SceneObject;
+class TouchInput;
+class Transform;
+struct MotionBlur;
+template <class T> class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+// The hero's flight, toggled by key F: gravity off, pushed along the camera's view, the body rolling into
+// turns and lying along the flight while moving, speed lines and motion blur while sprinting, a wider
+// free-look field of view, and the HUD's ground-only buttons hidden.
+class FlyBehaviour : public GenericBehaviour {
+public:
+    float flySpeed = 6;
+    float sprintFactor = 2;
+    float flyingFOV = 65;
+    int animator_fly = 0;
+    bool fly = false;
+    engine::CapsuleCollider* capsuleCollider = nullptr;
+    engine::Ref<engine::Transform> c;
+    float tilt = 30;
+    engine::Vec3 currentRotation{0, 0, 0};
+    engine::Ref<engine::SceneObject> speedLines;
+    engine::Ref<engine::PostProcessVolume> vol;
+    // The volume's motion-blur effect, when its profile has one; it lives in `vol`.
+    engine::MotionBlur* blurr = nullptr;
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void LocalFixedUpdate() override;
+    void OnOverride() override;
+
+    static void describe(engine::TypeBuilder<FlyBehaviour>& t);
+
+private:
+    void toggle();
+    void Fly(float horizontal, float vertical);
+    engine::Vec3 Rotate(float horizontal, float vertical);
+    void setBlur(float intensity);
+    void setFreeLookFieldOfView(float degrees);
+    void standCapsule(int axis);
+
+    engine::TouchInput* input_ = nullptr;
+    // What the last toggle switched gravity, the camera and the HUD to. It differs from `fly` after a take-off
+    // that another current behaviour refused; the next press then switches them back.
+    bool switchedOn_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,127 @@
+// Flight: taking off and landing with key F, thrust along the camera's view, sprinting with speed lines and
+// motion blur, the body's roll and the capsule's pose, and the refusals.
+#include "HeroScene.h"
+#include "platform/graphics/PostProcessVolume.h"
+
+using namespace test;
+
+namespace {
+
+struct FlyScene : HeroScene {
+    bool flyHud() { return !shown("HUD/Punch") && !shown("HUD/Jump") && !shown("HUD/Aim"); }
+    bool groundHud() { return shown("HUD/Punch") && shown("HUD/Jump") && shown("HUD/Aim"); }
+    float fieldOfView() { return cameras().FreeLook->lens.fieldOfView; }
+    float blur() { return at("Blur").getComponent<PostProcessVolume>()->motionBlur.intensity; }
+    bool speedLines() { return shown("SpeedLines"); }
+    Transform& bodyModel() { return at("Hero/Body").transform(); }
+};
+
+struct FlyBehaviourTest : ::testing::Test, FlyScene {};
+
+TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
+    camera().setRotation(math::euler(-30, 45, 0));  // looking 30 degrees up, to the right front
+    body().setDrag(20);                              // the scene's drag limits the flight speed
+    tap(KeyCode::F);
+    EXPECT_TRUE(fly().fly);
+    EXPECT_TRUE(manager().IsCurrentBehaviour(fly().behaviourCode));
+    EXPECT_FALSE(body().useGravity());
+    EXPECT_TRUE(animator().getBool("Fly"));
+    EXPECT_FLOAT_EQ(fieldOfView(), 65);
+    EXPECT_TRUE(flyHud());
+
+    controls->setStick({0, 1});
+    steps(40);
+    const Vec3 velocity = body().velocity();
+    EXPECT_GT(glm::dot(glm::normalize(velocity), camera().forward()), 0.999f);
+    EXPECT_GT(hero().transform().position().y, 1);
+    EXPECT_EQ(capsule().direction(), 2) << "lying along the flight";
+
+    controls->setStick({0, 0});
+    body().setDrag(0);
+    tap(KeyCode::F);
+    EXPECT_FALSE(fly().fly);
+    EXPECT_TRUE(manager().IsCurrentBehaviour(motion().behaviourCode));
+    EXPECT_TRUE(body().useGravity());
+    EXPECT_FALSE(animator().getBool("Fly"));
+    EXPECT_FLOAT_EQ(fieldOfView(), 40);
+    EXPECT_EQ(capsule().direction(), 1);
+    EXPECT_TRUE(groundHud());
+    steps(150);
+    EXPECT_NEAR(hero().transform().position().y, 0, 0.05f) << "back on the ground";
+    EXPECT_TRUE(manager().IsGrounded());
+}
+
+TEST(FlyBehaviour, SprintingDoublesTheThrustAndShowsSpeedLinesAndMotionBlur) {
+    for (bool sprint : {false, true}) {
+        FlyScene s;
+        s.tap(KeyCode::F);
+        s.controls->setStick({0, 1});
+        if (sprint) s.controls->press(KeyCode::LeftShift);
+        s.steps(2);  // the manager has read the stick and the sprint key
+        const float before = glm::length(s.body().velocity());
+        s.steps(1);
+        const float gained = glm::length(s.body().velocity()) - before;
+        EXPECT_NEAR(gained, 6 * 100 * 0.02f * (sprint ? 2 : 1), 0.01f) << sprint;
+        EXPECT_EQ(s.speedLines(), sprint);
+        EXPECT_FLOAT_EQ(s.blur(), sprint ? 1 : 0);
+        s.controls->release(KeyCode::LeftShift);
+        s.steps(2);
+        EXPECT_FALSE(s.speedLines()) << sprint;
+        EXPECT_FLOAT_EQ(s.blur(), 0) << sprint;
+    }
+}
+
+TEST(FlyBehaviour, TheBodyRollsWithTheSidewaysInputAndTheCapsuleLiesDownOnlyBeyondAFifth) {
+    struct Case {
+        Vec2 stick;
+        int capsuleAxis;
+        float roll;
+    };
+    const Case cases[] = {{{0.1f, 0.15f}, 1, 3}, {{0.5f, 0}, 2, 15}, {{-1, 0}, 2, -30}, {{0, 0.3f}, 2, 0}};
+    for (const Case& c : cases) {
+        FlyScene s;
+        s.tap(KeyCode::F);
+        s.controls->setStick(c.stick);
+        s.steps(3);
+        EXPECT_EQ(s.capsule().direction(), c.capsuleAxis) << c.stick.x << "," << c.stick.y;
+        EXPECT_NEAR(signedDegrees(s.bodyModel().eulerAngles().z), c.roll, 1e-3) << c.stick.x << "," << c.stick.y;
+    }
+    // Landing levels the body whatever it was.
+    FlyScene s;
+    s.tap(KeyCode::F);
+    s.controls->setStick({1, 0});
+    s.steps(3);
+    s.tap(KeyCode::F);
+    EXPECT_EQ(s.bodyModel().localRotation(), Quat(1, 0, 0, 0));
+}
+
+TEST_F(FlyBehaviourTest, FWhileAimingSwitchesGravityAndTheHudButTheHeroDoesNotFly) {
+    tap(KeyCode::End);
+    ASSERT_TRUE(aim().aiming);
+    tap(KeyCode::F);
+    EXPECT_FALSE(fly().fly);
+    EXPECT_FALSE(animator().getBool("Fly"));
+    EXPECT_FALSE(body().useGravity());
+    EXPECT_TRUE(flyHud());
+    EXPECT_TRUE(manager().IsCurrentBehaviour(aim().behaviourCode));
+    tap(KeyCode::F);  // lands: everything back
+    EXPECT_FALSE(fly().fly);
+    EXPECT_TRUE(body().useGravity());
+    EXPECT_FLOAT_EQ(fieldOfView(), 40);
+    EXPECT_TRUE(groundHud());
+    EXPECT_TRUE(aim().aiming);
+}
+
+TEST_F(FlyBehaviourTest, FDuringAJumpFreesTheWalkingLockAndTakesOff) {
+    controls->setStick({0, 1});
+    steps(60);
+    tap(KeyCode::Space);
+    steps(5);
+    ASSERT_EQ(manager().behaviourLocked, motion().behaviourCode);
+    tap(KeyCode::F);
+    EXPECT_EQ(manager().behaviourLocked, 0);
+    EXPECT_TRUE(fly().fly);
+    EXPECT_TRUE(manager().IsCurrentBehaviour(fly().behaviourCode));
+}
+
+}  // namespace
