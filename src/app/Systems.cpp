@@ -13,6 +13,7 @@
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace app {
 
@@ -22,6 +23,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
     input.addSource<engine::VirtualControls>();
     input.addSource<engine::GamepadSource>();
     engine.addSystem<engine::EngineKeyboard>();
+    engine.addSystem<engine::PhysicsWorld>();
     engine::addCameraSystem(engine);
     engine.addSystem<engine::AnimatorSystem>(engine);
     engine.addSystem<engine::NavMesh>(engine);

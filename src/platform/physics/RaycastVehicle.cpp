@@ -108,8 +108,8 @@ void RaycastVehicle::step(float dt) {
     if (!bt_) return;
     btRaycastVehicle& v = bt_->vehicle;
     const btRigidBody& chassis = *v.getRigidBody();
-    // A kinematic body has no mass for the suspension to carry, and impulses on a sleeping body would pile
-    // up as velocity it only feels when it wakes.
+    // A kinematic body has no mass for the suspension to carry (Bullet would divide by zero), and a
+    // sleeping one rests where it is: its wheels need no rays until it wakes.
     if (chassis.getInvMass() == 0 || !chassis.isActive()) return;
     prepare(dt);
     v.updateVehicle(dt);

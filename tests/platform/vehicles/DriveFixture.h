@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/camera/CameraRig.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/BoxCollider.h"
