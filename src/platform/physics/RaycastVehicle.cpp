@@ -51,6 +51,37 @@ private:
     const btRigidBody& chassis_;
 };
 
+// Bullet's wheel friction weighs the body's inertia about every axis, also those the body may not turn
+// about, and so corrects far too little sideways slip on a body kept upright (it drifts through its turns).
+// While it lives the body's inertia about its frozen axes counts as infinite.
+class FrozenAxesInertia {
+public:
+    explicit FrozenAxesInertia(btRigidBody& body) : body_(body), saved_(body.getInvInertiaDiagLocal()) {
+        const btVector3& freeWorld = body.getAngularFactor();
+        if (freeWorld == btVector3(1, 1, 1)) return;
+        // How far each body axis lies along world axes the body may turn about.
+        const btMatrix3x3& r = body.getWorldTransform().getBasis();
+        btVector3 free;
+        for (int i = 0; i < 3; ++i)
+            free[i] = freeWorld.x() * r[0][i] * r[0][i] + freeWorld.y() * r[1][i] * r[1][i] + freeWorld.z() * r[2][i] * r[2][i];
+        body_.setInvInertiaDiagLocal(saved_ * free);
+        body_.updateInertiaTensor();
+        changed_ = true;
+    }
+    ~FrozenAxesInertia() {
+        if (!changed_) return;
+        body_.setInvInertiaDiagLocal(saved_);
+        body_.updateInertiaTensor();
+    }
+    FrozenAxesInertia(const FrozenAxesInertia&) = delete;
+    FrozenAxesInertia& operator=(const FrozenAxesInertia&) = delete;
+
+private:
+    btRigidBody& body_;
+    btVector3 saved_;
+    bool changed_ = false;
+};
+
 // Bullet's vehicle works in the body's frame (its centre of mass), which sits at the collider's offset from
 // the object; the wheels are given in the object's frame.
 struct WheelFrame {
@@ -107,12 +138,15 @@ void RaycastVehicle::detach() { bt_.reset(); }
 void RaycastVehicle::step(float dt) {
     if (!bt_) return;
     btRaycastVehicle& v = bt_->vehicle;
-    const btRigidBody& chassis = *v.getRigidBody();
+    btRigidBody& chassis = *v.getRigidBody();
     // A kinematic body has no mass for the suspension to carry (Bullet would divide by zero), and a
     // sleeping one rests where it is: its wheels need no rays until it wakes.
     if (chassis.getInvMass() == 0 || !chassis.isActive()) return;
     prepare(dt);
-    v.updateVehicle(dt);
+    {
+        const FrozenAxesInertia upright(chassis);
+        v.updateVehicle(dt);
+    }
     // The roll angle only shows the wheel turning; kept within one turn it keeps its precision.
     for (int i = 0; i < v.getNumWheels(); ++i)
         v.getWheelInfo(i).m_rotation = std::remainder(v.getWheelInfo(i).m_rotation, fullTurn);

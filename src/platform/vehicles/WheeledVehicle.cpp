@@ -23,11 +23,10 @@ constexpr float gravity = 9.81f;
 // full turn at speed bends the path instead of spinning the vehicle.
 constexpr float turnGrip = 0.45f;
 
-// From the frontmost to the rearmost wheel.
+// From the rearmost to the frontmost wheel.
 float wheelBaseOf(const std::vector<VehicleWheel>& wheels) {
-    auto [rear, front] = std::minmax_element(wheels.begin(), wheels.end(), [](const VehicleWheel& a, const VehicleWheel& b) {
-        return a.setup.mount.z < b.setup.mount.z;
-    });
+    auto byZ = [](const VehicleWheel& a, const VehicleWheel& b) { return a.setup.mount.z < b.setup.mount.z; };
+    auto [rear, front] = std::minmax_element(wheels.begin(), wheels.end(), byZ);
     return wheels.empty() ? 0 : front->setup.mount.z - rear->setup.mount.z;
 }
 }  // namespace

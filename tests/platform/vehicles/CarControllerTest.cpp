@@ -79,6 +79,14 @@ TEST(CarController, RestsOnItsWheelsHoweverItsPartsComeTogether) {
              child.transform().setLocalPosition({0, 0.75f, 0});
              DriveWorld::chassis(child, {1.8f, 0.6f, 4.2f}, {0, 0, 0});
          }},
+        {"an underbody the wheels' rays pass through",
+         [](SceneObject& o) {
+             o.addComponent<Rigidbody>().setMass(1200);
+             DriveWorld::chassis(o, {1.8f, 0.6f, 4.2f}, {0, 0.75f, 0});
+             SceneObject& plate = o.engine().instantiateEmpty("Underbody", &o.transform());
+             DriveWorld::chassis(plate, {1.8f, 0.05f, 4.2f}, {0, 0.42f, 0});
+             o.addComponent<CarController>();
+         }},
     };
     for (const Build& b : builds) {
         SCOPED_TRACE(b.name);

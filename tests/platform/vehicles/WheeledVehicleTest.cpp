@@ -70,6 +70,23 @@ TYPED_TEST(Driving, SteersToTheSideOfHorizontal) {
     }
 }
 
+TYPED_TEST(Driving, AFullTurnAtSpeedBendsThePathWithoutASpin) {
+    this->vehicle.maxSpeed = 100;
+    this->driveUpTo(95);
+    this->w.hold(1, 1);
+    float slowest = this->vehicle.speed();
+    float worstSlip = 0;
+    for (int i = 0; i < 150; ++i) {
+        this->w.steps(1);
+        slowest = std::min(slowest, this->vehicle.speed());
+        const Vec3 v = this->vehicle.template getComponent<Rigidbody>()->velocity();
+        worstSlip = std::max(worstSlip, std::abs(glm::dot(v, this->vehicle.transform().right())) / glm::length(v));
+    }
+    EXPECT_GT(slowest, 85);
+    EXPECT_LT(worstSlip, 0.1f);  // it goes where it points
+    EXPECT_GT(heading(this->vehicle), 30);
+}
+
 TYPED_TEST(Driving, TheBrakeKeyBringsItToRestAndHoldsIt) {
     this->driveUpTo(40);
     this->w.hold(0);
