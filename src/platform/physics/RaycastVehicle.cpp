@@ -63,7 +63,8 @@ public:
         const btMatrix3x3& r = body.getWorldTransform().getBasis();
         btVector3 free;
         for (int i = 0; i < 3; ++i)
-            free[i] = freeWorld.x() * r[0][i] * r[0][i] + freeWorld.y() * r[1][i] * r[1][i] + freeWorld.z() * r[2][i] * r[2][i];
+            free[i] = freeWorld.x() * r[0][i] * r[0][i] + freeWorld.y() * r[1][i] * r[1][i] +
+                      freeWorld.z() * r[2][i] * r[2][i];
         body_.setInvInertiaDiagLocal(saved_ * free);
         body_.updateInertiaTensor();
         changed_ = true;
@@ -194,8 +195,8 @@ Pose RaycastVehicle::wheelPose(std::size_t wheel) const {
     }
     const Pose body = bodyPose();
     const Vec3 centre = w.mount - math::up * suspension;
-    return {body.position + body.rotation * centre, body.rotation * math::angleAxis(drives_[wheel].steerDegrees, math::up) *
-                                                        math::angleAxis(rollDegrees, math::right)};
+    const Quat turned = math::angleAxis(drives_[wheel].steerDegrees, math::up) * math::angleAxis(rollDegrees, math::right);
+    return {body.position + body.rotation * centre, body.rotation * turned};
 }
 
 }  // namespace engine

@@ -34,10 +34,9 @@ struct WheelDrive {
 // Turns a rigid body into a vehicle on Bullet's raycast wheels. At the start of every physics step each
 // wheel casts a ray from its mount down through the broad phase (seeing what the body collides with,
 // never the body itself or triggers), and its suspension, drive, brake and tyre grip push the body at the
-// contact; the step then integrates those pushes with gravity and the contacts. The
-// wheels work while the body is dynamic, awake and in the world, and follow it when it leaves and rejoins
-// the world. A drive force wakes a sleeping body. The vehicle must not outlive the world or the body's
-// object.
+// contact; the step then integrates those pushes with gravity and the contacts. The wheels work while the
+// body is dynamic, awake and in the world, and follow it when it leaves and rejoins the world. A drive force
+// wakes a sleeping body. The vehicle must not outlive the world or the body's object.
 class RaycastVehicle {
 public:
     RaycastVehicle(PhysicsWorld& world, Rigidbody& body, std::vector<WheelSetup> wheels);
@@ -46,10 +45,8 @@ public:
     RaycastVehicle& operator=(const RaycastVehicle&) = delete;
 
     std::size_t wheelCount() const { return wheels_.size(); }
-    const WheelSetup& wheel(std::size_t index) const { return wheels_[index]; }
     // Holds until set again.
     void setDrive(std::size_t wheel, const WheelDrive& drive);
-    const WheelDrive& drive(std::size_t wheel) const { return drives_[wheel]; }
     // Whether the wheel's ray found the ground in the last step.
     bool grounded(std::size_t wheel) const;
     // The wheel's centre and rotation in world space: the body's rotation turned by the steering about its

@@ -78,7 +78,8 @@ float WheeledVehicle::steerLimit(float speedKmh) const {
 }
 
 void WheeledVehicle::apply(const Command& c) {
-    const auto driven = static_cast<float>(std::count_if(wheels_.begin(), wheels_.end(), [](const VehicleWheel& w) { return w.driven; }));
+    const auto driven =
+        static_cast<float>(std::count_if(wheels_.begin(), wheels_.end(), [](const VehicleWheel& w) { return w.driven; }));
     const auto all = static_cast<float>(wheels_.size());
     for (std::size_t i = 0; i < wheels_.size(); ++i) {
         const VehicleWheel& w = wheels_[i];

@@ -24,8 +24,9 @@ struct VehicleWheel {
 // input. Each fixed step while `canControl` is on, "Vertical" drives forward (backward below zero; pushed
 // against the motion it brakes until the vehicle has nearly stopped), "Horizontal" steers the steered wheels
 // (positive right; at speed no sharper than the tyres' grip can hold) and Space brakes with the full brake
-// torque; the throttle fades out over the last 5 km/h below maxSpeed, either way. Without control, and while the component is disabled, the vehicle brakes to
-// rest with its wheels straight. The wheels carry the vehicle whenever its Rigidbody is in the world.
+// torque; the throttle fades out over the last 5 km/h below maxSpeed, either way. Without control (or
+// without a TouchInput system), and while the component is disabled, the vehicle brakes to rest with its
+// wheels straight. The wheels carry the vehicle whenever its Rigidbody is in the world.
 //
 // The Rigidbody must be on the object, and a PhysicsWorld added to the engine, when the component wakes;
 // the wheels are read from the fields then.
