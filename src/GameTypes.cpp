@@ -5,8 +5,11 @@
 #include "camera/CameraTypes.h"
 #include "core/CoreTypes.h"
 #include "customization/CustomizationTypes.h"
+#include "enemies/EnemyTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
+#include "player/AltControllerTypes.h"
+#include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
 
 namespace game {
@@ -20,6 +23,9 @@ void registerTypes() {
     registerLevelTypes();
     registerAudioTypes();
     registerAdsTypes();
+    registerPlayerTypes();
+    registerEnemyTypes();
+    registerAltControllerTypes();
 }
 
 }  // namespace game

@@ -68,7 +68,13 @@ struct Box {
     double uScale = 1, vScale = 1;
     bool emissive = false;
     double yaw = 0;
+    bool solid = false;  // walked on or bumped into: gets a box collider of its own size
 };
+
+Box solid(Box b) {
+    b.solid = true;
+    return b;
+}
 
 json object(const std::string& name, const Box& b) {
     json material = {{"color", colour(b.color)}};
@@ -79,10 +85,10 @@ json object(const std::string& name, const Box& b) {
     if (b.emissive) material["emissive"] = true;
     json transform = {{"position", vec(b.x, b.y, b.z)}, {"scale", vec(b.sx, b.sy, b.sz)}};
     if (b.yaw != 0) transform["rotation"] = vec(0, b.yaw, 0);
-    return {{"name", name},
-            {"transform", transform},
-            {"components", json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}},
-                                        {{"type", "MeshRenderer"}, {"material", material}}})}};
+    json components = json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}},
+                                   {{"type", "MeshRenderer"}, {"material", material}}});
+    if (b.solid) components.push_back({{"type", "BoxCollider"}});
+    return {{"name", name}, {"transform", transform}, {"components", components}};
 }
 
 json group(const std::string& name) { return {{"name", name}, {"children", json::array()}}; }
@@ -123,15 +129,15 @@ json streets() {
             // road texture's dashes run along u, so the z-running ones are turned a quarter.
             Box along{blockCentre(i), roadHeight / 2, streetCentre(line), blockSize, roadHeight, streetWidth, asphalt, "road",
                       blockSize / 20, 1};
-            g["children"].push_back(object("Road " + std::to_string(++n), along));
+            g["children"].push_back(object("Road " + std::to_string(++n), solid(along)));
             Box across = along;
             across.x = streetCentre(line), across.z = blockCentre(i), across.yaw = 90;
-            g["children"].push_back(object("Road " + std::to_string(++n), across));
+            g["children"].push_back(object("Road " + std::to_string(++n), solid(across)));
         }
         for (int k = 0; k <= blocksPerSide; ++k)
             g["children"].push_back(object("Crossing " + std::to_string(line) + "-" + std::to_string(k),
-                                           {streetCentre(k), roadHeight / 2, streetCentre(line), streetWidth, roadHeight,
-                                            streetWidth, asphalt * 0.95}));
+                                           solid({streetCentre(k), roadHeight / 2, streetCentre(line), streetWidth,
+                                                  roadHeight, streetWidth, asphalt * 0.95})));
     }
     return g;
 }
@@ -139,9 +145,9 @@ json streets() {
 void addBuilding(json& block, const std::string& name, double x, double z, double w, double d, double h, Random& random) {
     const Rgb c = palette[random.below(static_cast<int>(std::size(palette)))];
     const double base = pavementHeight;
-    block["children"].push_back(object(name, {x, base + h / 2, z, w, h, d, c, "facade",
-                                              (w + d) / 2 / windowWidth / windowsPerTextureRepeat,
-                                              h / floorHeight / windowsPerTextureRepeat}));
+    block["children"].push_back(object(name, solid({x, base + h / 2, z, w, h, d, c, "facade",
+                                                    (w + d) / 2 / windowWidth / windowsPerTextureRepeat,
+                                                    h / floorHeight / windowsPerTextureRepeat})));
     block["children"].push_back(object(name + " Roof", {x, base + h + 0.3, z, w + 0.6, 0.6, d + 0.6, c * 0.55}));
     // Tall towers get a narrower top tier.
     if (h > 50 && random.chance(0.5)) {
@@ -154,7 +160,7 @@ void addBuilding(json& block, const std::string& name, double x, double z, doubl
 
 void addTree(json& parent, const std::string& name, double x, double z, double ground, Random& random) {
     const double h = random.range(3, 5);
-    parent["children"].push_back(object(name + " Trunk", {x, ground + h / 2, z, 0.4, h, 0.4, {0.36, 0.26, 0.18}}));
+    parent["children"].push_back(object(name + " Trunk", solid({x, ground + h / 2, z, 0.4, h, 0.4, {0.36, 0.26, 0.18}})));
     const double crown = random.range(2.5, 3.5);
     parent["children"].push_back(
         object(name + " Crown", {x, ground + h + crown / 2 - 0.5, z, crown, crown, crown, {0.25, 0.5 + random.range(0, 0.12), 0.22}}));
@@ -168,8 +174,8 @@ void addLamp(json& parent, const std::string& name, double x, double z) {
 json cityBlock(int bx, int bz, Random& random) {
     const double cx = blockCentre(bx), cz = blockCentre(bz);
     json block = group("Block " + std::to_string(bx) + "-" + std::to_string(bz));
-    block["children"].push_back(object("Pavement", {cx, pavementHeight / 2, cz, blockSize, pavementHeight, blockSize,
-                                                    {0.66, 0.66, 0.64}, "tiles", blockSize / 4, blockSize / 4}));
+    block["children"].push_back(object("Pavement", solid({cx, pavementHeight / 2, cz, blockSize, pavementHeight, blockSize,
+                                                          {0.66, 0.66, 0.64}, "tiles", blockSize / 4, blockSize / 4})));
     const double half = blockSize / 2 - 1;
     addLamp(block, "Lamp 1", cx - half, cz - half);
     addLamp(block, "Lamp 2", cx + half, cz + half);
@@ -200,8 +206,8 @@ json plaza(Random& random) {
     const double cx = blockCentre(middle), cz = blockCentre(middle);
     const double ground = pavementHeight;
     json p = group("Plaza");
-    p["children"].push_back(object("Paving", {cx, ground / 2, cz, blockSize, ground, blockSize, {0.78, 0.74, 0.66}, "tiles",
-                                              blockSize / 3, blockSize / 3}));
+    p["children"].push_back(object("Paving", solid({cx, ground / 2, cz, blockSize, ground, blockSize, {0.78, 0.74, 0.66},
+                                                    "tiles", blockSize / 3, blockSize / 3})));
     // A square fountain: four basin walls, water, and a column.
     const Rgb stone{0.82, 0.8, 0.74};
     const double basin = 12, wall = 0.6, wallHeight = 0.8;
@@ -209,11 +215,11 @@ json plaza(Random& random) {
         const bool alongX = side < 2;
         const double offset = (side % 2 ? 1 : -1) * (basin - wall) / 2;
         p["children"].push_back(object("Fountain Wall " + std::to_string(side + 1),
-                                       {cx + (alongX ? 0 : offset), ground + wallHeight / 2, cz + (alongX ? offset : 0),
-                                        alongX ? basin : wall, wallHeight, alongX ? wall : basin, stone}));
+                                       solid({cx + (alongX ? 0 : offset), ground + wallHeight / 2, cz + (alongX ? offset : 0),
+                                              alongX ? basin : wall, wallHeight, alongX ? wall : basin, stone})));
     }
     p["children"].push_back(object("Fountain Water", {cx, ground + 0.3, cz, basin - 2 * wall, 0.2, basin - 2 * wall, {0.3, 0.55, 0.75}}));
-    p["children"].push_back(object("Fountain Column", {cx, ground + 2.5, cz, 1.4, 5, 1.4, stone}));
+    p["children"].push_back(object("Fountain Column", solid({cx, ground + 2.5, cz, 1.4, 5, 1.4, stone})));
     p["children"].push_back(object("Fountain Top", {cx, ground + 5.3, cz, 2.4, 0.6, 2.4, stone}));
     // Trees and benches in a ring, planters at the corners.
     for (int i = 0; i < 8; ++i) {
@@ -227,7 +233,7 @@ json plaza(Random& random) {
     }
     for (int i = 0; i < 4; ++i) {
         const double px = cx + (i % 2 ? 1 : -1) * 24, pz = cz + (i / 2 ? 1 : -1) * 24;
-        p["children"].push_back(object("Planter " + std::to_string(i + 1), {px, ground + 0.5, pz, 4, 1, 4, {0.55, 0.5, 0.45}}));
+        p["children"].push_back(object("Planter " + std::to_string(i + 1), solid({px, ground + 0.5, pz, 4, 1, 4, {0.55, 0.5, 0.45}})));
         p["children"].push_back(object("Planter " + std::to_string(i + 1) + " Hedge", {px, ground + 1.3, pz, 3.6, 0.8, 3.6, {0.27, 0.48, 0.24}}));
     }
     addLamp(p, "Lamp 1", cx - 29, cz - 29);
@@ -267,7 +273,7 @@ int main(int argc, char** argv) {
     }
     Random random(seed);
     json city = group("City");
-    city["children"].push_back(object("Ground", {0, -0.05, 0, 2400, 0.1, 2400, {0.42, 0.47, 0.36}}));
+    city["children"].push_back(object("Ground", solid({0, -0.05, 0, 2400, 0.1, 2400, {0.42, 0.47, 0.36}})));
     city["children"].push_back(streets());
     json blocks = group("Blocks");
     for (int bx = 0; bx < blocksPerSide; ++bx)

@@ -51,6 +51,7 @@ struct Gadget : Component {
     std::vector<Ref<SceneObject>> items;
     std::array<float, 2> range{};
     Tuning tuning;
+    LayerMask mask;
     EventHook onFire;
 
     std::vector<std::string> calls;
@@ -67,7 +68,7 @@ struct Gadget : Component {
             .field("label", &Gadget::label).field("offset", &Gadget::offset).field("tint", &Gadget::tint)
             .field("mode", &Gadget::mode).field("other", &Gadget::other).field("pivot", &Gadget::pivot)
             .field("partner", &Gadget::partner).field("items", &Gadget::items).field("range", &Gadget::range)
-            .field("tuning", &Gadget::tuning).field("onFire", &Gadget::onFire);
+            .field("tuning", &Gadget::tuning).field("mask", &Gadget::mask).field("onFire", &Gadget::onFire);
         t.op("Ping", &Gadget::Ping).op("SetFlag", &Gadget::SetFlag).op("SetCount", &Gadget::SetCount)
             .op("SetSpeed", &Gadget::SetSpeed).op("Say", &Gadget::Say).op("Aim", &Gadget::Aim).op("Fire", &Gadget::Fire);
     }

@@ -23,6 +23,12 @@ private:
     std::array<std::string, 32> names_;
 };
 
+// A set of layers, one bit per layer, as queries and components take them.
+struct LayerMask {
+    std::uint32_t value = 0;
+    bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer & 1u) != 0; }
+};
+
 // The build settings kept in assets/project.json: the scene list, the layer names and the known tags.
 struct ProjectSettings {
     std::vector<std::string> scenes;

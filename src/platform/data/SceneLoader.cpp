@@ -37,6 +37,9 @@ public:
     };
 
     const Doc& sceneDoc(const std::string& file) { return docs_.emplace_back(Doc{file}); }
+    // A scene file's objects, after those of the scene it is based on (less the ones it leaves out).
+    void buildDocument(const json& document, const std::string& file, int depth,
+                       std::vector<std::pair<std::string, bool>>* leaveOut = nullptr);
 
     SceneObject* buildObject(const json& j, Transform* parent, const Doc& doc, int depth, bool* activeOut = nullptr);
     void readFields();
@@ -57,6 +60,7 @@ public:
         hooks_.push_back({&hook, &entries, at_, qualified()});
     }
     Assets& assets() override { return engine_.assets(); }
+    const Layers* layers() override { return &engine_.layers(); }
 
     void problem(const Doc& doc, const std::string& object, const std::string& fieldName, const std::string& message) {
         issues_.push_back({doc.file, object, fieldName, message});
@@ -99,7 +103,8 @@ private:
     void applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut);
     void readTransform(SceneObject& o, const json& j, const Doc& doc);
     void addComponents(SceneObject& o, const json& list, const Doc& doc);
-    void applyOverrides(SceneObject& root, const json& list, const Doc& doc);
+    // Overrides of components inside `root` (a template copy), or of any object of the scene when null.
+    void applyOverrides(SceneObject* root, const json& list, const Doc& doc);
     void setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath);
     SceneObject* resolve(const std::string& path, const Doc& doc) const;
     // The object's first component whose registered type is `type` or derives from it.
@@ -111,6 +116,7 @@ private:
     const TypeRegistry& registry_;
     std::vector<LoadIssue> issues_;
     std::deque<Doc> docs_;
+    std::deque<json> baseDocuments_;  // field sources point into them until the build ends
     std::vector<PendingComponent> components_;
     std::unordered_map<Component*, std::size_t> componentIndex_;
     std::vector<PendingRef> refs_;
@@ -190,7 +196,7 @@ void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool 
             }
             for (auto& child : value) buildObject(child, &o.transform(), doc, 0);
         } else if (key == "overrides" && fromTemplate) {
-            applyOverrides(o, value, doc);
+            applyOverrides(&o, value, doc);
         } else if (key != "template") {
             bad("unknown object key");
         }
@@ -263,21 +269,30 @@ void Build::setFieldSources(Component& c, const json& j, const Doc& doc, const s
     }
 }
 
-void Build::applyOverrides(SceneObject& root, const json& list, const Doc& doc) {
-    if (!list.is_array()) return problem(doc, root.path(), "overrides", "expected a list of overrides");
+void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) {
+    const std::string at = root ? root->path() : "";
+    if (!list.is_array()) return problem(doc, at, "overrides", "expected a list of overrides");
     for (auto& entry : list) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            problem(doc, root.path(), "overrides", "every override needs a component \"type\"");
+            problem(doc, at, "overrides", "every override needs a component \"type\"");
             continue;
         }
-        SceneObject* target = &root;
+        SceneObject* target = root;
         if (auto path = entry.find("object"); path != entry.end() && *path != ".") {
-            Transform* t = path->is_string() ? root.transform().find(path->get<std::string>()) : nullptr;
-            if (!t) {
-                problem(doc, root.path(), "overrides", "no object " + path->dump() + " in this template");
+            target = nullptr;
+            if (path->is_string()) {
+                const std::string p = path->get<std::string>();
+                if (!root) target = scene_.find(p);
+                else if (Transform* t = root->transform().find(p)) target = &t->object();
+            }
+            if (!target) {
+                problem(doc, at, "overrides", "no object " + path->dump() + (root ? " in this template" : " in this scene"));
                 continue;
             }
-            target = &t->object();
+        }
+        if (!target) {
+            problem(doc, at, "overrides", "an override in a scene file names its \"object\"");
+            continue;
         }
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* info = registry_.find(typeName);
@@ -288,6 +303,50 @@ void Build::applyOverrides(SceneObject& root, const json& list, const Doc& doc) 
         }
         setFieldSources(*found, entry, doc, target->path());
     }
+}
+
+void Build::buildDocument(const json& document, const std::string& file, int depth,
+                          std::vector<std::pair<std::string, bool>>* leaveOut) {
+    const Doc& doc = sceneDoc(file);
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array())
+        return problem(doc, "", "objects", "a scene file is an object with an \"objects\" list");
+    for (auto& [key, value] : document.items())
+        if (key != "objects" && key != "base" && key != "without" && key != "overrides")
+            problem(doc, "", key, "unknown scene key");
+    if (auto base = document.find("base"); base != document.end()) {
+        if (!base->is_string()) return problem(doc, "", "base", "expected the name of a scene");
+        if (depth >= maxTemplateDepth) return problem(doc, "", "base", "scenes are based on each other too deeply");
+        std::vector<std::pair<std::string, bool>> without;
+        if (auto w = document.find("without"); w != document.end()) {
+            if (!w->is_array()) return problem(doc, "", "without", "expected a list of object names");
+            for (auto& name : *w) {
+                if (name.is_string()) without.emplace_back(name.get<std::string>(), false);
+                else problem(doc, "", "without", "expected an object name, got " + name.dump());
+            }
+        }
+        const std::string baseFile =
+            (std::filesystem::path(file).parent_path() / (base->get<std::string>() + ".json")).string();
+        try {
+            buildDocument(baseDocuments_.emplace_back(readJsonFile(baseFile)), baseFile, depth + 1, &without);
+        } catch (const std::runtime_error& e) {
+            problem(doc, "", "base", e.what());
+        }
+        for (auto& [name, found] : without)
+            if (!found) problem(doc, "", "without", "the base scene has no top-level object '" + name + "'");
+    } else if (document.contains("without")) {
+        problem(doc, "", "without", "only a scene with a \"base\" can leave objects out");
+    }
+    for (auto& o : document["objects"]) {
+        if (leaveOut && o.is_object() && o.contains("name")) {
+            auto skip = std::find_if(leaveOut->begin(), leaveOut->end(), [&](auto& w) { return o["name"] == w.first; });
+            if (skip != leaveOut->end()) {
+                skip->second = true;
+                continue;
+            }
+        }
+        buildObject(o, nullptr, doc, 0);
+    }
+    if (auto overrides = document.find("overrides"); overrides != document.end()) applyOverrides(nullptr, *overrides, doc);
 }
 
 void Build::readFields() {
@@ -421,14 +480,7 @@ json SceneLoader::readFile(const std::filesystem::path& file) {
 
 void SceneLoader::buildScene(const json& document, const std::string& file, Scene& scene) {
     Build build(engine_, scene);
-    const Build::Doc& doc = build.sceneDoc(file);
-    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
-        build.problem(doc, "", "objects", "a scene file is an object with an \"objects\" list");
-    } else {
-        for (auto& [key, value] : document.items())
-            if (key != "objects") build.problem(doc, "", key, "unknown scene key");
-        for (auto& o : document["objects"]) build.buildObject(o, nullptr, doc, 0);
-    }
+    build.buildDocument(document, file, 0);
     build.readFields();
     build.resolveReferences();
     build.bindHooks();

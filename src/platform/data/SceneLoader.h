@@ -38,6 +38,9 @@ private:
 // and the field, and nothing of the failed build is left running.
 //
 // Scene file:    {"objects": [object, ...]}
+// Based scene:   {"base": "OtherScene", "without": ["TopLevelName", ...], "objects": [...], "overrides":
+//                 [{"object": "Path/From/Roots", "type": "T", field: value...}]}: the base scene's objects (less
+//                 those left out), then its own; the overrides change components of either.
 // Object:        {"name", "tag", "layer" (number or name), "active", "transform": {"position", "rotation"
 //                 (Euler degrees), "scale"}, "components": [{"type": "T", "enabled": bool, field: value...}],
 //                 "children": [object, ...]}

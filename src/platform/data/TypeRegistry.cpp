@@ -108,6 +108,25 @@ void Codec<int>::read(int& out, const json& v, ReadContext& ctx) {
     out = static_cast<int>(value);
 }
 
+void Codec<LayerMask>::read(LayerMask& out, const json& v, ReadContext& ctx) {
+    if (v.is_number_integer()) {
+        const auto bits = v.get<long long>();
+        if (bits < 0 || bits > 0xffffffffLL) return ctx.error("layer mask " + v.dump() + " is outside 32 bits");
+        out.value = static_cast<std::uint32_t>(bits);
+        return;
+    }
+    if (!v.is_array()) return ctx.error(std::string("expected a layer mask (int or list of layers), got ") + jsonKindName(v));
+    std::uint32_t bits = 0;
+    for (const json& entry : v) {
+        int layer = -1;
+        if (entry.is_number_integer()) layer = entry.get<int>();
+        else if (entry.is_string() && ctx.layers()) layer = ctx.layers()->nameToLayer(entry.get<std::string>());
+        if (layer < 0 || layer > 31) return ctx.error("unknown layer " + entry.dump() + " in layer mask");
+        bits |= 1u << layer;
+    }
+    out.value = bits;
+}
+
 void readFloats(float* out, int n, const json& v, ReadContext& ctx, const char* label) {
     if (!v.is_array() || static_cast<int>(v.size()) != n)
         return ctx.error(std::string("expected ") + label + " as a list of " + std::to_string(n) + " numbers, got " +

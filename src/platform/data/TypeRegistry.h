@@ -24,6 +24,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/Math.h"
+#include "platform/core/Project.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
 
@@ -108,6 +109,8 @@ public:
     virtual void deferReference(std::string path, std::function<std::string(SceneObject*)> assign) = 0;
     virtual void deferHook(EventHook& hook, const json& entries) = 0;
     virtual Assets& assets() = 0;
+    // The project's layer names, where the reader knows them (scene files do).
+    virtual const Layers* layers() { return nullptr; }
     // The field being read, for messages ("goals[2]").
     std::string field;
 };
@@ -189,6 +192,13 @@ template <>
 struct Codec<Color> {
     static std::string label() { return "colour"; }
     static void read(Color& out, const json& v, ReadContext& ctx);
+};
+
+// Layer masks: a bit pattern as an integer, or a list of layer names and numbers.
+template <>
+struct Codec<LayerMask> {
+    static std::string label() { return "layer mask"; }
+    static void read(LayerMask& out, const json& v, ReadContext& ctx);
 };
 
 template <class E>

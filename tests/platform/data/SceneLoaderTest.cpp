@@ -21,7 +21,7 @@ TEST(SceneLoader, SetsFieldsOfEveryKind) {
       {"name": "G", "layer": "Target", "tag": "Enemy", "components": [{"type": "Gadget",
         "flag": true, "count": -7, "speed": 2.5, "label": "hi", "offset": [1, 2, 3], "tint": "#ff000080",
         "mode": "Fast", "other": "Pivot", "pivot": "Pivot", "partner": "G", "items": ["Pivot", null, "G"],
-        "range": [0.5, 1.5], "tuning": {"gain": 3, "steps": [1, 2]}}]}
+        "range": [0.5, 1.5], "tuning": {"gain": 3, "steps": [1, 2]}, "mask": ["Target", 0]}]}
     ]})"));
     SceneObject& g = *e.find("G");
     auto& c = *g.getComponent<Gadget>();
@@ -41,6 +41,7 @@ TEST(SceneLoader, SetsFieldsOfEveryKind) {
     EXPECT_FLOAT_EQ(c.range[1], 1.5f);
     EXPECT_FLOAT_EQ(c.tuning.gain, 3);
     EXPECT_EQ(c.tuning.steps, (std::vector<int>{1, 2}));
+    EXPECT_EQ(c.mask.value, (1u << 8) | 1u);
     EXPECT_EQ(g.layer(), 8);
     EXPECT_EQ(g.tag(), "Enemy");
     EXPECT_NEAR(e.find("Pivot")->transform().eulerAngles().y, 90, 1e-3);
@@ -100,6 +101,32 @@ TEST(SceneLoader, TemplatesCopyWithOverridesAndResolveInsideThemselves) {
     EXPECT_EQ(copy.transform().position(), Vec3(0, 0, 10));
 }
 
+// A scene built on another: the base's objects less those left out, its own objects, and overrides of both.
+TEST(SceneLoader, BuildsASceneOnABaseScene) {
+    TestEngine e;
+    auto scene = std::make_unique<Scene>(e, "Variant");
+    const json doc = json::parse(R"({"base": "Hub", "without": ["Scenery"], "objects": [{"name": "Arena"}],
+      "overrides": [{"object": "Hud", "type": "Gadget", "count": 5, "other": "Arena"}]})");
+    SceneLoader(e).buildScene(doc, (dataDir() / "scenes" / "Variant.json").string(), *scene);
+    e.activateScene(std::move(scene));
+    const Gadget& hud = *e.find("Hud")->getComponent<Gadget>();
+    EXPECT_EQ(hud.count, 5);
+    EXPECT_EQ(hud.other.get(), e.find("Arena"));
+    EXPECT_NE(e.find("Level"), nullptr);
+    EXPECT_EQ(e.find("Scenery"), nullptr);
+    EXPECT_TRUE(Probe::journal().empty()) << "what is left out is never created";
+
+    auto typo = std::make_unique<Scene>(e, "Typo");
+    try {
+        SceneLoader(e).buildScene(json::parse(R"({"base": "Hub", "without": ["Scenry"], "objects": []})"),
+                                  (dataDir() / "scenes" / "Typo.json").string(), *typo);
+        FAIL() << "loaded";
+    } catch (const LoadError& err) {
+        EXPECT_EQ(err.issues().front().field, "without");
+        EXPECT_NE(err.issues().front().message.find("no top-level object 'Scenry'"), std::string::npos);
+    }
+}
+
 struct BadCase {
     const char* name;
     const char* document;
@@ -144,6 +171,12 @@ const BadCase badCases[] = {
      "Gadget.count", "expected int"},
     {"BadElement", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "tuning": {"steps": [1, "x"]}}]}]})",
      "A", "Gadget.tuning.steps[1]", "expected int"},
+    {"UnknownLayerInMask", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mask": ["Target", "Lava"]}]}]})",
+     "A", "Gadget.mask", "unknown layer \"Lava\""},
+    {"MissingBaseScene", R"({"base": "Nowhere", "objects": []})", "", "base", "Nowhere.json"},
+    {"LeaveOutWithoutBase", R"({"without": ["A"], "objects": []})", "", "without", "only a scene with a \"base\""},
+    {"SceneOverrideOfNoObject", R"({"objects": [], "overrides": [{"object": "Ghost", "type": "Gadget"}]})", "", "overrides",
+     "no object \"Ghost\" in this scene"},
     {"BadEnum", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mode": "Warp"}]}]})", "A",
      "Gadget.mode", "GadgetMode"},
     {"UnresolvedPath", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gadget", "other": "Nowhere/X"}]}]}]})",

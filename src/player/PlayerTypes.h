@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the hero's components, its behaviours and their animation-state hooks by name.
+void registerPlayerTypes();
+
+}  // namespace game
