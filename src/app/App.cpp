@@ -46,7 +46,19 @@ Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/
   --vsync on|off         wait for the display between frames
   --screenshot PATH      save frame N (--screenshot-frame, default 1) as a PNG to PATH and exit
   --screenshot-frame N
-In the window, F3 shows the frame rate and F12 saves a screenshot to the data directory.
+
+Controls (for this run; the defaults come from the same file, and the window's F1 menu changes and saves them):
+  --bind ACTION=KEYS     keys or mouse buttons for an action, such as --bind jump=J or
+                         --bind moveForward=W,UpArrow (nothing after = unbinds)
+  --bind-pad ACTION=BUTTONS  pad buttons for an action, such as --bind-pad jump=South;
+                         --bind-pad moveStick=Right moves with the right stick
+  --camera-sensitivity X how fast the view turns, 0.1 to 10 (default 1)
+  --invert-x on|off      turn the view the other way left and right
+  --invert-y on|off      turn the view the other way up and down
+Actions: jump, punch, aim, beam, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
+lookLeft, lookRight, lookUp, lookDown.
+In the window, F1 opens the controls menu, F3 shows the frame rate and F12 saves a screenshot to the data
+directory.
 )";
 
 constexpr float headlessFrame = 1.0f / 60.0f;
@@ -79,6 +91,53 @@ bool parsePreset(const std::string& flag, const std::string& value, SettingPrese
     }
     if (!ok) err << "skyline: " << flag << " " << preset.key << ": '" << text << "' is not a valid value\n";
     return ok;
+}
+
+std::vector<std::string> splitNames(const std::string& text) {
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        names.push_back(text.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return names;
+}
+
+// Lays one control flag over the run's controls; false, with `error` set, when its value is bad.
+bool addControlFlag(const std::string& flag, const std::string& value, nlohmann::json& controls, std::string& error) {
+    nlohmann::json patch = nlohmann::json::object();
+    if (flag == "--bind" || flag == "--bind-pad") {
+        const auto eq = value.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            error = flag + " needs ACTION=" + (flag == "--bind" ? "KEYS" : "BUTTONS") + ", got '" + value + "'";
+            return false;
+        }
+        const std::string action = value.substr(0, eq);
+        const std::vector<std::string> names = splitNames(value.substr(eq + 1));
+        nlohmann::json entry = names;
+        if (action == "moveStick" && names.size() == 1) entry = names.front();
+        patch[flag == "--bind" ? "keyboard" : "gamepad"][action] = entry;
+    } else if (flag == "--camera-sensitivity") {
+        float sensitivity = 0;
+        if (!parseNumber(value, sensitivity)) {
+            error = flag + " needs a number, got '" + value + "'";
+            return false;
+        }
+        patch["cameraSensitivity"] = sensitivity;
+    } else {
+        if (value != "on" && value != "off") {
+            error = flag + " needs on or off, got '" + value + "'";
+            return false;
+        }
+        patch[flag == "--invert-x" ? "invertX" : "invertY"] = value == "on";
+    }
+    ControlsConfig scratch;
+    readControls(patch, scratch, [&](const std::string& key, const std::string& message) {
+        error = flag + " " + value + ": " + message;
+    });
+    if (!error.empty()) return false;
+    controls.merge_patch(patch);
+    return true;
 }
 
 void applyPresets(const Options& options, engine::StoredSettings& settings) {
@@ -132,6 +191,11 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             } else if (!parseNumber(v, o.screenshotFrame) || o.screenshotFrame < 1) {
                 return fail("--screenshot-frame needs a frame number from 1, got '" + v + "'");
             }
+        } else if (a == "--bind" || a == "--bind-pad" || a == "--camera-sensitivity" || a == "--invert-x" ||
+                   a == "--invert-y") {
+            if (!value(v)) return fail(a + " needs a value");
+            std::string error;
+            if (!addControlFlag(a, v, o.controls, error)) return fail(error);
         } else if (a == "--scene" || a == "--scene-file" || a == "--data-dir" || a == "--trace" || a == "--frames" ||
                    a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string" || a == "--ads" ||
                    a == "--online") {
@@ -165,6 +229,12 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
     if (!o.scene.empty() && !o.sceneFile.empty()) return fail("--scene and --scene-file cannot be used together");
     if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs the window; it cannot be used with --headless");
     return {std::move(o), exitOk};
+}
+
+ControlsConfig runningControls(const ControlsConfig& fromFile, const Options& options) {
+    ControlsConfig controls = fromFile;
+    readControls(options.controls, controls, [](const std::string&, const std::string&) {});  // checked when parsed
+    return controls;
 }
 
 int run(const Options& options, std::ostream& err, const WindowedRun& windowed) {

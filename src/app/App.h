@@ -2,10 +2,12 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Controls.h"
 #include "platform/ads/AdMode.h"
 namespace engine {
 class Engine;
@@ -39,6 +41,8 @@ struct Options {
     std::optional<bool> vsync;
     std::filesystem::path screenshot;  // saved after frame `screenshotFrame`, which ends the run
     long long screenshotFrame = 1;
+    // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
+    nlohmann::json controls = nlohmann::json::object();
 };
 
 // Exit statuses of the program.
@@ -51,6 +55,9 @@ struct ParseResult {
 };
 
 ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The controls of this run: the configuration file's with the command line's laid over them.
+ControlsConfig runningControls(const ControlsConfig& fromFile, const Options& options);
 
 // Opens the window over the loaded engine and runs it; the program supplies it, as it links the renderer.
 using WindowedRun = std::function<int(engine::Engine&, const Options&, std::ostream& err)>;

@@ -83,8 +83,15 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
         err << "skyline: " << file.string() << ": not a JSON object; using the default display settings\n";
         return config;
     }
-    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss"}, "");
+    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "controls"}, "");
     reader.readBool(doc, "pauseOnFocusLoss", "pauseOnFocusLoss", config.pauseOnFocusLoss);
+    if (auto controls = doc.find("controls"); controls != doc.end()) {
+        auto problem = [&](const std::string& key, const std::string& message) { reader.problem(key, message); };
+        if (controls->is_object())
+            readControls(*controls, config.controls, problem);
+        else
+            problem("controls", "expected an object; using the default controls");
+    }
     auto display = doc.find("display");
     if (display == doc.end()) return config;
     if (!display->is_object()) {
@@ -104,6 +111,24 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
                                                      std::to_string(config.height));
     }
     return config;
+}
+
+bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& config, std::ostream& err) {
+    const nlohmann::json doc = {
+        {"display", {{"resolution", std::to_string(config.width) + "x" + std::to_string(config.height)},
+                     {"fullscreen", config.fullscreen},
+                     {"vsync", config.vsync}}},
+        {"pauseOnFocusLoss", config.pauseOnFocusLoss},
+        {"controls", controlsToJson(config.controls)},
+    };
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file);
+    out << doc.dump(2) << "\n";
+    out.close();
+    if (out) return true;
+    err << "skyline: " << file.string() << ": cannot write the configuration\n";
+    return false;
 }
 
 }  // namespace app

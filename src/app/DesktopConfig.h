@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "app/Controls.h"
+
 namespace app {
 
 // How the game sits on this desktop: kept in a configuration file of its own, apart from the game's
@@ -14,6 +16,8 @@ struct DesktopConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool pauseOnFocusLoss = true;
+    ControlsConfig controls;
+    bool operator==(const DesktopConfig&) const = default;
 };
 
 // $XDG_CONFIG_HOME/skyline-guardian/config.json, or ~/.config/skyline-guardian/config.json; empty when
@@ -21,10 +25,15 @@ struct DesktopConfig {
 std::filesystem::path defaultConfigFile();
 
 // Reads the file:
-//   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true}, "pauseOnFocusLoss": true}
-// A missing file gives the defaults. Each problem is reported on `err` naming the file and the key, and
-// that key keeps its default; a file that is not JSON gives the defaults altogether.
+//   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true}, "pauseOnFocusLoss": true,
+//    "controls": {...}}
+// (the controls as `readControls` reads them). A missing file gives the defaults. Each problem is reported on
+// `err` naming the file and the key, and that key keeps its default; a file that is not JSON gives the
+// defaults altogether.
 DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream& err);
+
+// Writes every setting to `file`, making its folder; false, with the reason on `err`, when it cannot.
+bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& config, std::ostream& err);
 
 // "1280x720" as width and height, each from 1 to 16384.
 std::optional<std::pair<int, int>> parseResolution(const std::string& text);

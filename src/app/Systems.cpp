@@ -14,6 +14,7 @@
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/PointerDispatcher.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
     input.addSource<engine::VirtualControls>();
     input.addSource<engine::GamepadSource>();
     engine.addSystem<engine::EngineKeyboard>();
+    engine.addSystem<engine::PointerDispatcher>(engine);
     engine.addSystem<engine::PhysicsWorld>();
     engine::addCameraSystem(engine);
     engine.addSystem<engine::AnimatorSystem>(engine);

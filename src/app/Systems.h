@@ -17,10 +17,9 @@ struct SystemChoices {
     std::optional<bool> online;  // overrides the device's reachability when set
 };
 
-// Adds the engine systems every run has, in frame order: input, cameras, animation, navigation, the
-// graphics world the renderer draws, sound
-// (the silent device; the windowed program hands it the sound card), ads and the device. Returns the device, whose quit
-// request the frame loop honours.
+// Adds the engine systems every run has, in frame order: input (with the UI's pointers), physics, cameras,
+// animation, navigation, the graphics world the renderer draws, sound (the silent device; the windowed program
+// hands it the sound card), ads and the device. Returns the device, whose quit request the frame loop honours.
 engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices);
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/ControlsMenu.h"
 #include "app/DesktopConfig.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -13,7 +14,8 @@
 namespace app {
 
 int runWindowed(engine::Engine& engine, const Options& options, std::ostream& err) {
-    const DesktopConfig config = loadDesktopConfig(defaultConfigFile(), err);
+    const std::filesystem::path configFile = defaultConfigFile();
+    const DesktopConfig config = loadDesktopConfig(configFile, err);
     engine::WindowSettings window;
     window.width = options.resolution ? options.resolution->first : config.width;
     window.height = options.resolution ? options.resolution->second : config.height;
@@ -36,6 +38,11 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
         return 1;
     }
     if (auto* audio = engine.system<engine::AudioSystem>()) audio->replaceDevice(engine::openSoundDevice(engine.log()));
+
+    const ControlsConfig controls = runningControls(config.controls, options);
+    applyControls(engine, controls);
+    ControlsMenu menu(config, controls, configFile, [&](const ControlsConfig& c) { applyControls(engine, c); }, err);
+    loop.menu = &menu;
     return engine::runFrameLoop(engine, *renderer, loop, err);
 }
 

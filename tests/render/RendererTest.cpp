@@ -1,4 +1,4 @@
-// The renderer inside the test program: batching of instanced meshes and the motion-blur pass.
+// The renderer inside the test program: batching of instanced meshes, the motion-blur pass and the menu panel.
 #include <gtest/gtest.h>
 
 #include "platform/camera/Camera.h"
@@ -90,6 +90,25 @@ TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
     const int sharp = blurredPixels(0), blurred = blurredPixels(1);
     EXPECT_LT(sharp, 50) << "a white box on black has hard edges";
     EXPECT_GT(blurred, 500) << "with blur its edges smear over many pixels";
+}
+
+TEST(Renderer, ThePanelShowsTextOnADarkPanelInTheMiddle) {
+    WindowedEngine w;
+    w.load({{"objects", json::array({{{"name", "Air"},
+                                      {"components", json::array({{{"type", "RenderSettings"},
+                                                                   {"skyColor", {1, 1, 1}}}})}}})}});
+    auto dark = [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 60; };
+    auto light = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    w.renderer.setPanel("CONTROLS\n> Jump: Space\n   Fly: F\n   Beam: G");
+    const Frame f = w.frame();
+    EXPECT_TRUE(light(f.at(5, 90))) << "the sky beside the panel";
+    EXPECT_TRUE(dark(f.at(160, 170))) << "the panel near its bottom, below the text";
+    int textPixels = 0;
+    for (int y = 10; y < 60; ++y)
+        for (int x = 50; x < 270; ++x) textPixels += light(f.at(x, y)) ? 1 : 0;
+    EXPECT_GT(textPixels, 50) << "white text at the panel's top-left";
+    w.renderer.setPanel("");
+    EXPECT_TRUE(light(w.frame().at(160, 170))) << "an empty panel is none";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The window's events reaching the engine's input: the key table, keys, mouse look and clicks on the UI.
+// The window's events reaching the engine's input: the key table, keys, mouse look, the UI's pointers from the
+// mouse and the fingers, and the controls menu taking the keys over.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -10,8 +11,11 @@
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/render/FrameLoop.h"
+#include "platform/render/OverlayMenu.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlInput.h"
+#include "platform/ui/OnScreenControls.h"
+#include "platform/ui/PointerDispatcher.h"
 #include "support/GameEngine.h"
 
 using namespace test;
@@ -38,6 +42,12 @@ TEST(SdlKeys, MapToTheGameKeyCodes) {
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_RIGHT), KeyCode::Mouse1);
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_MIDDLE), KeyCode::Mouse2);
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_X1), KeyCode::None);
+    const std::pair<int, std::optional<GamepadButton>> pad[] = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::South},     {SDL_CONTROLLER_BUTTON_Y, GamepadButton::North},
+        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},   {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DPadLeft}, {SDL_CONTROLLER_BUTTON_GUIDE, std::nullopt},
+    };
+    for (auto [sdl, button] : pad) EXPECT_EQ(gamepadButtonFromSdl(sdl), button) << sdl;
 }
 
 struct InputEngine : Engine {
@@ -49,8 +59,10 @@ struct InputEngine : Engine {
           renderer(open(*this)),
           input(addSystem<TouchInput>()),
           keyboard(addSystem<EngineKeyboard>()) {
+        addSystem<PointerDispatcher>(*this);
         input.addSource<KeyboardMouseSource>();
         input.addSource<GamepadSource>();
+        input.addSource<VirtualControls>();
     }
     static Renderer& open(Engine& e) {
         registerTestTypes();
@@ -59,9 +71,10 @@ struct InputEngine : Engine {
         w.width = 320, w.height = 180, w.vsync = false;
         return addRenderer(e, w);
     }
-    void run(int frames) {
+    void run(int frames, OverlayMenu* menu = nullptr) {
         FrameLoopSettings loop;
         loop.frames = frames;
+        loop.menu = menu;
         std::ostringstream err;
         ASSERT_EQ(runFrameLoop(*this, renderer, loop, err), 0) << err.str();
     }
@@ -87,6 +100,15 @@ void pushMotion(int dx, int dy, Uint32 buttons) {
     e.type = SDL_MOUSEMOTION;
     e.motion.xrel = dx, e.motion.yrel = dy;
     e.motion.state = buttons;
+    SDL_PushEvent(&e);
+}
+
+// A finger at a fraction of the window from its top-left.
+void pushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x, e.tfinger.y = y;
     SDL_PushEvent(&e);
 }
 
@@ -140,6 +162,86 @@ TEST(SdlInput, ALeftButtonReleaseClicksTheButtonUnderThePointer) {
     pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 20, 170);
     e.run(1);
     EXPECT_EQ(clicks, 1) << "the pointer's y runs down from the window's top; the second release misses";
+}
+
+// A 320 × 180 canvas over the 320 × 180 window with an on-screen G button in its top-left quarter.
+void showButton(InputEngine& e) {
+    auto scene = std::make_unique<Scene>(e, "hud");
+    SceneLoader(e).buildScene(json::parse(R"({"objects": [
+      {"name": "Hud", "components": [{"type": "Canvas", "referenceResolution": [320, 180]}], "children": [
+        {"name": "Beam", "components": [
+          {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1], "sizeDelta": [160, 90]},
+          {"type": "Image"}, {"type": "OnScreenButton", "key": "G"}]}]}]})"), "hud.json", *scene);
+    e.activateScene(std::move(scene));
+}
+
+TEST(SdlInput, FingersAndTheLeftButtonPressTheUi) {
+    InputEngine e;
+    showButton(e);
+    e.run(1);
+    pushFinger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+    pushFinger(SDL_FINGERDOWN, 8, 0.75f, 0.75f);  // beside the button
+    e.run(1);
+    EXPECT_TRUE(e.input.getKey(KeyCode::G));
+    pushFinger(SDL_FINGERUP, 8, 0.75f, 0.75f);
+    e.run(1);
+    EXPECT_TRUE(e.input.getKey(KeyCode::G)) << "another finger's release";
+    pushFinger(SDL_FINGERMOTION, 7, 0.9f, 0.9f);
+    pushFinger(SDL_FINGERUP, 7, 0.9f, 0.9f);
+    e.run(1);
+    EXPECT_TRUE(e.input.getKeyUp(KeyCode::G)) << "the pressing finger let go, away from the button";
+
+    SDL_Event touchMouse{};
+    touchMouse.type = SDL_MOUSEBUTTONDOWN;
+    touchMouse.button.button = SDL_BUTTON_LEFT;
+    touchMouse.button.which = SDL_TOUCH_MOUSEID;
+    touchMouse.button.x = 40, touchMouse.button.y = 40;
+    SDL_PushEvent(&touchMouse);
+    e.run(1);
+    EXPECT_FALSE(e.input.getKey(KeyCode::G)) << "SDL's mouse made up from a touch is dropped";
+    EXPECT_FALSE(e.input.getKey(KeyCode::Mouse0));
+
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 40, 40);
+    e.run(1);
+    EXPECT_TRUE(e.input.getKey(KeyCode::G));
+    pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 40, 40);
+    e.run(1);
+    EXPECT_FALSE(e.input.getKey(KeyCode::G));
+}
+
+// Records what reaches it and closes itself after being drawn three times.
+struct StubMenu : OverlayMenu {
+    bool open = false;
+    int draws = 0;
+    std::vector<KeyCode> keys;
+    bool isOpen() const override { return open; }
+    void setOpen(bool o) override { open = o; }
+    void keyPressed(KeyCode key) override { keys.push_back(key); }
+    void buttonPressed(GamepadButton) override {}
+    std::string text() const override {
+        if (++const_cast<StubMenu*>(this)->draws == 3) const_cast<StubMenu*>(this)->open = false;
+        return "menu";
+    }
+};
+
+TEST(SdlInput, F1GivesTheKeysToTheMenuWhileTheGameStandsStill) {
+    InputEngine e;
+    StubMenu menu;
+    e.run(1, &menu);
+    pushKey(SDL_KEYDOWN, SDLK_w);
+    e.run(1, &menu);
+    EXPECT_TRUE(e.keyboard.getKey(KeyCode::W));
+    const auto frame = e.time().frameCount;
+    pushKey(SDL_KEYDOWN, SDLK_F1);
+    pushKey(SDL_KEYDOWN, SDLK_a);
+    pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT);
+    pushKey(SDL_KEYDOWN, SDLK_F3);
+    e.run(1, &menu);
+    EXPECT_EQ(menu.keys, (std::vector{KeyCode::A, KeyCode::Mouse1})) << "F1 and F3 belong to the window";
+    EXPECT_EQ(menu.draws, 3) << "drawn while open, one frame of the game after it closed";
+    EXPECT_EQ(e.time().frameCount, frame + 1);
+    EXPECT_FALSE(e.keyboard.getKey(KeyCode::W)) << "what was held when the menu opened was let go";
+    EXPECT_FALSE(e.input.getKey(KeyCode::A));
 }
 
 }  // namespace

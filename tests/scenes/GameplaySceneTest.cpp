@@ -16,6 +16,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/FreeLookCamera.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/PointerDispatcher.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/CarController.h"
@@ -91,6 +93,35 @@ TEST_F(GameplayScene, StartUpChainRunsEachInitOnceInOrderAndShowsTheStoredCash) 
     EXPECT_FLOAT_EQ(e.time().timeScale, 1.0f);
     EXPECT_EQ(get<engine::Text>("HUD/Canvas/Cash/Value").text, "1234");
     EXPECT_EQ(e.prefs().getInt("Cash"), 1234);
+}
+
+TEST_F(GameplayScene, OnScreenControlsFeedTheTouchInput) {
+    start(0);
+    at("HUD/Canvas/Controls/PlayerControls/Aim").setActive(true);  // the first level keeps to melee
+    engine::PointerDispatcher& pointers = *e.system<engine::PointerDispatcher>();
+    const Vec2 screen{1920, 1080};  // the HUD's own resolution: canvas units are pixels
+    auto centreOf = [&](const std::string& name) {
+        const auto& r = get<engine::RectTransform>("HUD/Canvas/Controls/PlayerControls/" + name);
+        return r.anchorMin * screen + r.anchoredPosition;
+    };
+    engine::TouchInput& input = *e.system<engine::TouchInput>();
+    const std::pair<const char*, KeyCode> buttons[] = {{"Aim", KeyCode::End},   {"Punch", KeyCode::Home},
+                                                       {"Jump", KeyCode::Space}, {"Sprint", KeyCode::LeftShift},
+                                                       {"Fly", KeyCode::F},      {"Beam", KeyCode::G}};
+    for (auto [name, key] : buttons) {
+        pointers.press(1, centreOf(name), screen);
+        e.frames(1);
+        EXPECT_TRUE(input.getKey(key)) << name;
+        pointers.release(1, centreOf(name), screen);
+        e.frames(1);
+        EXPECT_FALSE(input.getKey(key)) << name;
+    }
+    pointers.press(1, centreOf("Stick") + Vec2(0, 160), screen);  // the stick's top edge
+    pointers.press(2, centreOf("Stick") + Vec2(900, 300), screen);  // on the look pad
+    pointers.move(2, centreOf("Stick") + Vec2(920, 300), screen);
+    e.frames(1);
+    EXPECT_FLOAT_EQ(input.getAxisRaw(engine::Axis::Vertical), 1);
+    EXPECT_FLOAT_EQ(input.getAxisRaw(engine::Axis::MouseX), 2);
 }
 
 TEST_F(GameplayScene, FirstGoalShowsWhenTheMissionStarts) {

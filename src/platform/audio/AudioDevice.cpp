@@ -1,8 +1,17 @@
 #include "platform/audio/AudioDevice.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+float distanceGain(float distance, const Attenuation& a) {
+    if (!std::isfinite(distance)) return 0;
+    if (distance <= a.minDistance) return 1;
+    const float far = std::max(a.maxDistance, a.minDistance);
+    if (a.rolloff == Rolloff::Inverse) return std::max(0.0f, a.minDistance / std::min(distance, far));
+    return far > a.minDistance ? std::clamp((far - distance) / (far - a.minDistance), 0.0f, 1.0f) : 0.0f;
+}
 
 void NullAudioDevice::startVoice(VoiceId voice, const VoiceStart& start) {
     voices_.push_back({voice, start.clip->name, start.volume, start.pitch, start.loop, start.position,

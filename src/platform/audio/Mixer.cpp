@@ -20,13 +20,32 @@ bool Mixer::start(VoiceId voice, std::span<const float> samples, float volume, f
     double position = std::max(0.0f, offsetSeconds) * static_cast<double>(sampleRate_);
     if (loop) position = std::fmod(position, static_cast<double>(samples.size()));
     const float gain = std::clamp(volume, 0.0f, 1.0f);
-    voices_.push_back({voice, samples, position, std::max(0.0f, pitch), gain, gain, loop});
+    Voice& v = voices_.emplace_back();
+    v.id = voice;
+    v.samples = samples;
+    v.position = position;
+    v.step = std::max(0.0f, pitch);
+    v.gain = v.target = gain;
+    v.loop = loop;
     return true;
 }
 
 Mixer::Voice* Mixer::byId(VoiceId voice) {
     auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
     return it == voices_.end() ? nullptr : &*it;
+}
+
+void Mixer::place(VoiceId voice, Vec3 position, const Attenuation& attenuation) {
+    Voice* v = byId(voice);
+    if (!v) return;
+    v->placed = true;
+    v->where = position;
+    v->attenuation = attenuation;
+    v->gain = goalOf(*v);
+}
+
+float Mixer::goalOf(const Voice& v) const {
+    return v.placed ? v.target * distanceGain(glm::distance(v.where, listener_), v.attenuation) : v.target;
 }
 
 void Mixer::stop(VoiceId voice) {
@@ -48,6 +67,7 @@ void Mixer::setPaused(VoiceId voice, bool paused) {
 bool Mixer::mixVoice(Voice& v, float* stereo, std::size_t frames) {
     if (v.paused) return true;
     const double size = static_cast<double>(v.samples.size());
+    const float goal = goalOf(v);
     for (std::size_t f = 0; f < frames; ++f) {
         if (v.loop && v.position >= size) v.position = std::fmod(v.position, size);
         if (!v.loop && v.position >= size - 1) return false;
@@ -56,7 +76,7 @@ bool Mixer::mixVoice(Voice& v, float* stereo, std::size_t frames) {
         const float frac = static_cast<float>(v.position - static_cast<double>(i));
         const float next = v.samples[i + 1 < v.samples.size() ? i + 1 : 0];
         const float sample = v.samples[i] + (next - v.samples[i]) * frac;
-        v.gain += std::clamp(v.target - v.gain, -glidePerFrame_, glidePerFrame_);
+        v.gain += std::clamp(goal - v.gain, -glidePerFrame_, glidePerFrame_);
         stereo[2 * f] += sample * v.gain;
         stereo[2 * f + 1] += sample * v.gain;
         v.position += v.step;

@@ -70,6 +70,14 @@ public:
         return AssetRef<T>(name, std::static_pointer_cast<T>(asset));
     }
 
+    // Calls `visit` with every asset of type T loaded so far.
+    template <class T, class Visit>
+    void forEachLoaded(Visit visit) const {
+        const auto it = cache_.find(typeid(T));
+        if (it == cache_.end()) return;
+        for (const auto& [name, asset] : it->second) visit(AssetRef<T>(name, std::static_pointer_cast<T>(asset)));
+    }
+
     // Reads a JSON file of the asset folder; throws std::runtime_error with the file and the parse problem.
     nlohmann::json readJson(const std::filesystem::path& relative) const;
 

@@ -85,19 +85,39 @@ SceneObject* topmostAt(SceneObject& object, const UiRect& rect, const glm::mat3&
 
 }  // namespace
 
-Button* buttonAt(Engine& engine, Vec2 screen, Vec2 point) {
+SceneObject* elementAt(Engine& engine, Vec2 screen, Vec2 point) {
     CanvasList canvases;
     collectCanvases(engine, canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas& canvas = *it->second;
         const float scale = canvasScale(canvas, screen);
-        SceneObject* hit = topmostAt(canvas.object(), {{0, 0}, screen / scale}, canvasFrame(scale), point);
-        if (!hit) continue;
-        for (const Transform* t = &hit->transform(); t; t = t->parent())
-            if (Button* button = t->object().getComponent<Button>()) return button;
-        return nullptr;
+        if (SceneObject* hit = topmostAt(canvas.object(), {{0, 0}, screen / scale}, canvasFrame(scale), point)) return hit;
     }
     return nullptr;
+}
+
+std::optional<Vec2> elementPoint(const SceneObject& element, Vec2 screen, Vec2 point) {
+    // The chain from the element up to its canvas, then laid out downwards as the draw list does.
+    std::vector<const SceneObject*> chain;
+    const Canvas* canvas = nullptr;
+    for (const Transform* t = &element.transform(); t && !canvas; t = t->parent()) {
+        chain.push_back(&t->object());
+        if (const Canvas* c = t->object().getComponent<Canvas>(); c && c->enabled()) canvas = c;
+    }
+    if (!canvas) return std::nullopt;
+    const float scale = canvasScale(*canvas, screen);
+    UiRect rect{{0, 0}, screen / scale};
+    glm::mat3 frame = canvasFrame(scale);
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+        const RectTransform* r = (*it)->getComponent<RectTransform>();
+        if (!r) continue;
+        Vec2 pivot;
+        rect = layoutRect(*r, rect, &pivot);
+        frame = elementFrame(frame, (*it)->transform(), pivot);
+    }
+    const Vec2 size = rect.size();
+    if (glm::determinant(frame) == 0 || size.x == 0 || size.y == 0) return std::nullopt;
+    return (apply(glm::inverse(frame), point) - rect.min) / size;
 }
 
 UiShape shapeOf(const Sprite& sprite) {
@@ -186,6 +206,16 @@ void UiDrawList::addText(const FontAtlas& font, std::string_view text, float fon
                          const UiRect& box, Color color) {
     layout_.layout(font, text, fontSize, alignment, box.size(), glyphs_);
     appendGlyphs(glm::mat3(1.0f), box.min, color);
+}
+
+void UiDrawList::addRect(const UiRect& box, Color color, UiShape shape, float cornerRadius) {
+    UiQuad q;
+    q.corners = cornersOf(glm::mat3(1.0f), box.min, box.max);
+    q.color = color;
+    q.shape = shape;
+    q.size = box.size();
+    q.cornerRadius = std::min(cornerRadius, 0.5f * std::min(q.size.x, q.size.y));
+    quads_.push_back(q);
 }
 
 void UiDrawList::appendGlyphs(const glm::mat3& frame, Vec2 origin, Color color) {

@@ -2,6 +2,7 @@
 // What the UI model looks like on a screen of a given size, as a list of quads in drawing order. The front
 // end uploads the list and draws it; everything about layout is decided here, headless.
 #include <array>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -43,13 +44,15 @@ float canvasScale(const Canvas& canvas, Vec2 screen);
 // The element's rect in its parent's rect, and where its pivot lies (both in the parent's space).
 UiRect layoutRect(const RectTransform& rect, const UiRect& parent, Vec2* pivotPoint = nullptr);
 
-// The button a pointer at `point` (screen pixels from the bottom-left) presses on a screen of size `screen`:
-// the topmost element under it that takes the pointer (an enabled image that is a raycast target, a text, or
-// a control), then the nearest button at or above it. Null when that element belongs to no button. Canvases
-// are searched highest sorting order first, later siblings and children before what they cover; a canvas
-// group that does not block raycasts lets the pointer through its whole subtree. Whether the button reacts is
-// `Button::click()`'s own check, so a disabled button still catches the click.
-Button* buttonAt(Engine& engine, Vec2 screen, Vec2 point);
+// The element a pointer at `point` (screen pixels from the bottom-left) touches on a screen of size `screen`:
+// the topmost one under it that takes the pointer (an enabled image that is a raycast target, a text, or a
+// control), or null. Canvases are searched highest sorting order first, later siblings and children before
+// what they cover; a canvas group that does not block raycasts lets the pointer through its whole subtree.
+SceneObject* elementAt(Engine& engine, Vec2 screen, Vec2 point);
+// Where `point` lies in the element's rect as laid out on a screen of size `screen`: (0, 0) at its
+// bottom-left corner, (1, 1) at its top-right (beyond them outside it). Nothing when the element is under no
+// canvas or is drawn squashed flat.
+std::optional<Vec2> elementPoint(const SceneObject& element, Vec2 screen, Vec2 point);
 
 class UiDrawList {
 public:
@@ -60,6 +63,8 @@ public:
     // Adds text in screen pixels, over whatever the list already holds.
     void addText(const FontAtlas& font, std::string_view text, float fontSize, TextAlignment alignment, const UiRect& box,
                  Color color);
+    // Adds a shape in screen pixels, over whatever the list already holds.
+    void addRect(const UiRect& box, Color color, UiShape shape, float cornerRadius = 0);
     const std::vector<UiQuad>& quads() const { return quads_; }
 
 private:

@@ -13,6 +13,7 @@ class EngineKeyboard : public EngineSystem {
 public:
     void press(KeyCode key);
     void release(KeyCode key);
+    void releaseAll() { held_.clear(); }
 
     bool getKey(KeyCode key) const { return keys_.held(key); }
     bool getKeyDown(KeyCode key) const { return keys_.wentDown(key); }

@@ -28,11 +28,12 @@ struct InputFrame {
 };
 
 // A producer of touch input: the keyboard and mouse, the on-screen controls, a gamepad. The touch input
-// polls every source once per frame, at the start of the frame, with a cleared frame to fill in.
+// polls every source once per frame, at the start of the frame, with a cleared frame to fill in and the real
+// time since the last poll (sources that look at a steady rate turn it into this frame's amount).
 class InputSource {
 public:
     virtual ~InputSource() = default;
-    virtual void poll(InputFrame& frame) = 0;
+    virtual void poll(InputFrame& frame, float deltaTime) = 0;
 };
 
 }  // namespace engine

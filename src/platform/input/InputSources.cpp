@@ -4,6 +4,24 @@
 
 namespace engine {
 
+namespace {
+bool isLook(Axis axis) { return axis == Axis::MouseX || axis == Axis::MouseY; }
+}  // namespace
+
+void KeyboardMouseSource::setBindings(const InputBindings& bindings) {
+    bindings_.assign(bindings, [](const ActionBinding& a) {
+        KeySet inputs;
+        for (KeyCode k : a.keys) inputs.set(k);
+        return inputs;
+    });
+    bound_.clear();
+    for (const ActionBinding& a : bindings.actions) {
+        if (!a.target.isKey()) continue;
+        bound_.set(a.target.key);
+        for (KeyCode k : a.keys) bound_.set(k);
+    }
+}
+
 void KeyboardMouseSource::press(KeyCode key) {
     held_.set(key);
     tapped_.set(key);
@@ -11,15 +29,26 @@ void KeyboardMouseSource::press(KeyCode key) {
 
 void KeyboardMouseSource::release(KeyCode key) { held_.set(key, false); }
 
-void KeyboardMouseSource::poll(InputFrame& frame) {
-    frame.keys = held_;
-    frame.keys |= tapped_;
+void KeyboardMouseSource::releaseAll() {
+    held_.clear();
     tapped_.clear();
-    const Vec2 move = keyboardMovement(frame.keys);
-    frame[Axis::Horizontal] = move.x;
-    frame[Axis::Vertical] = move.y;
-    frame[Axis::MouseX] = mouseDelta_.x * mouseSensitivity;
-    frame[Axis::MouseY] = mouseDelta_.y * mouseSensitivity;
+    mouseDelta_ = {0, 0};
+}
+
+void KeyboardMouseSource::poll(InputFrame& frame, float deltaTime) {
+    KeySet pressed = held_;
+    pressed |= tapped_;
+    tapped_.clear();
+    frame.keys = pressed;
+    frame.keys.remove(bound_);
+    bindings_.holdKeys(pressed, frame.keys);
+    for (std::size_t a = 0; a < axisCount; ++a) {
+        const Axis axis = static_cast<Axis>(a);
+        const float direction = bindings_.direction(axis, pressed);
+        frame[axis] = isLook(axis) ? direction * keyLookSpeed * deltaTime : direction;
+    }
+    frame[Axis::MouseX] += mouseDelta_.x * mouseSensitivity;
+    frame[Axis::MouseY] += mouseDelta_.y * mouseSensitivity;
     mouseDelta_ = {0, 0};
 }
 
@@ -40,7 +69,7 @@ void VirtualControls::releaseAll() {
     lookDelta_ = {0, 0};
 }
 
-void VirtualControls::poll(InputFrame& frame) {
+void VirtualControls::poll(InputFrame& frame, float) {
     frame = held_;
     frame.keys |= tapped_;
     tapped_.clear();

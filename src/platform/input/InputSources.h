@@ -1,21 +1,30 @@
 #pragma once
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputSource.h"
 
 namespace engine {
 
-// Keyboard and mouse, fed by the window: held keys pass through as virtual keys of the same code, WASD or
-// the arrows make the movement axes, and the mouse motion of the frame times `mouseSensitivity` makes the
-// look axes (y grows upwards).
+// Keyboard and mouse, fed by the window. The bindings' keys (and mouse buttons) make their virtual keys and
+// axis directions; keys that no virtual key's binding names pass through as virtual keys of the same code,
+// while a bound virtual key comes only from its binding (rebinding jump from Space to J takes it off Space).
+// The movement axes read -1, 0 or 1. The mouse motion of the frame times `mouseSensitivity` makes the look
+// axes (y grows upwards), and look keys add `keyLookSpeed` per second.
 class KeyboardMouseSource : public InputSource {
 public:
+    KeyboardMouseSource() { setBindings(defaultInputBindings()); }
+    void setBindings(const InputBindings& bindings);
     void press(KeyCode key);
     void release(KeyCode key);
+    void releaseAll();
     void moveMouse(Vec2 delta) { mouseDelta_ += delta; }
-    void poll(InputFrame& frame) override;
+    void poll(InputFrame& frame, float deltaTime) override;
 
     float mouseSensitivity = 0.1f;
+    float keyLookSpeed = 120.0f;
 
 private:
+    DeviceBindings<KeySet> bindings_;
+    KeySet bound_;  // inputs and virtual keys of the key bindings: these do not pass through
     KeySet held_;
     KeySet tapped_;  // pressed since the last poll, so a press released within one frame still counts
     Vec2 mouseDelta_{0, 0};
@@ -34,7 +43,7 @@ public:
     void press(KeyCode key);
     void release(KeyCode key);
     void releaseAll();
-    void poll(InputFrame& frame) override;
+    void poll(InputFrame& frame, float deltaTime) override;
 
 private:
     InputFrame held_;

@@ -1,6 +1,11 @@
 #pragma once
 #include <bitset>
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -45,12 +50,22 @@ public:
         bits_ |= o.bits_;
         return *this;
     }
+    // Takes every key of `o` out of this set.
+    void remove(const KeySet& o) { bits_ &= ~o.bits_; }
+    bool intersects(const KeySet& o) const { return (bits_ & o.bits_).any(); }
     bool operator==(const KeySet&) const = default;
 
 private:
     static std::size_t index(KeyCode k) { return static_cast<std::size_t>(static_cast<unsigned>(k)); }
     std::bitset<keyCodeLimit> bits_;
 };
+
+// Every named key with its name ("Space", "LeftShift", "A", "Alpha1", "F5", "Mouse0", ...), "None" first.
+const std::vector<std::pair<std::string, KeyCode>>& keyNames();
+// The key of a name of `keyNames()`, or nothing.
+std::optional<KeyCode> keyCodeByName(std::string_view name);
+// The name of a key; its number for a code without a name.
+std::string keyName(KeyCode key);
 
 // Keys held this frame and the last: the edges come from comparing the two.
 class KeyStates {

@@ -15,21 +15,24 @@ TouchInput::TouchInput() {
 }
 
 void TouchInput::beginFrame(Engine& engine) {
-    combine();
-    smooth(engine.time().unscaledDeltaTime);
+    const float dt = engine.time().unscaledDeltaTime;
+    combine(dt);
+    smooth(dt);
 }
 
-void TouchInput::combine() {
+void TouchInput::combine(float dt) {
     raw_.clear();
     for (auto& source : sources_) {
         scratch_.clear();
-        source->poll(scratch_);
+        source->poll(scratch_, dt);
         for (std::size_t a = 0; a < axisCount; ++a) {
             const float v = finiteOrZero(scratch_.axes[a]);
             if (std::fabs(v) > std::fabs(raw_.axes[a])) raw_.axes[a] = v;
         }
         raw_.keys |= scratch_.keys;
     }
+    raw_[Axis::MouseX] *= look_.invertX ? -look_.sensitivity : look_.sensitivity;
+    raw_[Axis::MouseY] *= look_.invertY ? -look_.sensitivity : look_.sensitivity;
     keys_.latch(raw_.keys);
 }
 

@@ -18,6 +18,14 @@ struct AxisResponse {
     bool snap = true;
 };
 
+// How the look axes respond: every source's look is scaled by `sensitivity`, and each axis may be turned round.
+struct LookOptions {
+    float sensitivity = 1;
+    bool invertX = false;
+    bool invertY = false;
+    bool operator==(const LookOptions&) const = default;
+};
+
 // The game's controls as virtual axes and keys. Sources (keyboard and mouse, on-screen controls, a gamepad)
 // are polled at the start of every frame and combined: per axis the value of largest magnitude wins, and a
 // key is held while any source holds it. Edges ("went down", "went up") compare this frame with the last.
@@ -42,12 +50,15 @@ public:
     // The movement axes are smoothed by default; the look axes, being deltas of a frame, are not.
     void setResponse(Axis axis, AxisResponse response) { responses_[index(axis)] = response; }
     const AxisResponse& response(Axis axis) const { return responses_[index(axis)]; }
+    // Applies to the combined look axes, raw and regular alike, from the next frame on.
+    void setLook(LookOptions look) { look_ = look; }
+    const LookOptions& look() const { return look_; }
 
     void beginFrame(Engine& engine) override;
 
 private:
     static std::size_t index(Axis a) { return static_cast<std::size_t>(a); }
-    void combine();
+    void combine(float dt);
     void smooth(float dt);
 
     std::vector<std::unique_ptr<InputSource>> sources_;
@@ -56,6 +67,7 @@ private:
     std::array<float, axisCount> smoothed_{};
     std::array<AxisResponse, axisCount> responses_;
     KeyStates keys_;
+    LookOptions look_;
 };
 
 template <class T, class... Args>

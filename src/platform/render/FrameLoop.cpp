@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/render/OverlayMenu.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlInput.h"
 
@@ -48,20 +49,41 @@ private:
     double fps_ = 0;
 };
 
+void drawStill(Engine& engine, Renderer& renderer) {
+    renderer.render(engine);
+    renderer.window().swap();
+}
+
 }  // namespace
 
 int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& settings, std::ostream& err) {
-    bool paused = false, showFps = false, screenshotWanted = false;
+    bool paused = false, showFps = false, screenshotWanted = false, menuShown = false;
     FrameRate rate;
     long long frames = 0;
     auto last = Clock::now();
-    SdlInput input(engine, renderer.window());
+    OverlayMenu* menu = settings.menu;
+    SdlInput input(engine, renderer.window(), menu);
     for (;;) {
         SDL_Event e;
-        bool wait = paused;
+        bool wait = paused || menuShown;
         while (wait ? SDL_WaitEventTimeout(&e, 250) : SDL_PollEvent(&e)) {
             wait = false;
             if (e.type == SDL_QUIT) return 0;
+            const bool keyDown = e.type == SDL_KEYDOWN && !e.key.repeat;
+            if (keyDown && e.key.keysym.sym == SDLK_F1 && menu) {
+                menu->setOpen(!menu->isOpen());
+                if (menu->isOpen()) input.releaseAll();
+                continue;
+            }
+            if (keyDown && (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_F12)) {
+                if (e.key.keysym.sym == SDLK_F3) {
+                    showFps = !showFps;
+                    renderer.setOverlay(showFps ? std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps" : "");
+                } else {
+                    screenshotWanted = true;
+                }
+                if (menu && menu->isOpen()) continue;  // not for the menu to bind
+            }
             input.handle(e);
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings.pauseOnFocusLoss) paused = true;
@@ -69,17 +91,21 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
                     paused = false;
                     last = Clock::now();  // the time away is not game time
                 }
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && paused) {
-                    renderer.render(engine);
-                    renderer.window().swap();
-                }
-            } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                if (e.key.keysym.sym == SDLK_F3) {
-                    showFps = !showFps;
-                    renderer.setOverlay(showFps ? std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps" : "");
-                }
-                if (e.key.keysym.sym == SDLK_F12) screenshotWanted = true;
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED && paused) drawStill(engine, renderer);
             }
+        }
+        const bool menuOpen = menu && menu->isOpen();
+        if (menuOpen != menuShown) {
+            menuShown = menuOpen;
+            if (!menuOpen) {
+                renderer.setPanel("");
+                last = Clock::now();  // the time in the menu is not game time
+            }
+        }
+        if (menuOpen) {
+            renderer.setPanel(menu->text());
+            drawStill(engine, renderer);
+            continue;
         }
         if (paused) continue;
 

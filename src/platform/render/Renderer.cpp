@@ -109,6 +109,13 @@ void Renderer::render(Engine& engine) {
                         {{px * 0.5f, 0}, {static_cast<float>(size.x), static_cast<float>(size.y) - px * 0.4f}},
                         {1, 1, 0.3f, 1});
     }
+    if (!panel_.empty()) {
+        const Vec2 screen(size);
+        const float px = std::max(12.0f, screen.y / 44.0f);
+        const UiRect box{screen * Vec2(0.15f, 0.05f), screen * Vec2(0.85f, 0.95f)};
+        uiList_.addRect(box, {0.04f, 0.06f, 0.1f, 0.92f}, UiShape::Rounded, px);
+        uiList_.addText(*font_, panel_, px, TextAlignment::UpperLeft, {box.min + px, box.max - px}, {1, 1, 1, 1});
+    }
     ui_->draw(uiList_.quads(), size);
 }
 

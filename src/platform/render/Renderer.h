@@ -35,6 +35,8 @@ public:
 
     // Text drawn in the top-left corner over everything (the frame-rate counter); empty for none.
     void setOverlay(std::string text) { overlay_ = std::move(text); }
+    // Text on a dark panel in the middle of the window over everything (the options menu); empty for none.
+    void setPanel(std::string text) { panel_ = std::move(text); }
     // The frame just drawn (read before the buffers swap): RGB, rows from the top.
     std::vector<unsigned char> readFrame() const;
     // Writes the frame just drawn as a PNG; throws std::runtime_error on failure.
@@ -57,6 +59,7 @@ private:
     Mat4 previousViewProjection_{1.0f};
     bool havePrevious_ = false;
     std::string overlay_;
+    std::string panel_;
 };
 
 // Opens the window and adds the renderer to the engine (with the graphics world when it has none).

@@ -3,12 +3,13 @@
 #include <SDL.h>
 
 #include "platform/core/Engine.h"
-#include "platform/graphics/UiDrawList.h"
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
+#include "platform/render/OverlayMenu.h"
 #include "platform/render/Window.h"
+#include "platform/ui/PointerDispatcher.h"
 
 namespace engine {
 
@@ -18,20 +19,29 @@ constexpr float stickRange = 32767.0f;
 
 KeyCode offset(KeyCode first, int by) { return static_cast<KeyCode>(static_cast<int>(first) + by); }
 
-bool gamepadButtonFromSdl(int sdlButton, GamepadButton& out) {
-    switch (sdlButton) {
-        case SDL_CONTROLLER_BUTTON_A: out = GamepadButton::South; return true;
-        case SDL_CONTROLLER_BUTTON_B: out = GamepadButton::East; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = GamepadButton::West; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = GamepadButton::North; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = GamepadButton::LeftShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = GamepadButton::RightShoulder; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = GamepadButton::Start; return true;
-        default: return false;
-    }
-}
+constexpr float triggerThreshold = 0.5f;
 
 }  // namespace
+
+std::optional<GamepadButton> gamepadButtonFromSdl(int sdlButton) {
+    switch (sdlButton) {
+        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::South;
+        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::East;
+        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::West;
+        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::North;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
+        default: return std::nullopt;
+    }
+}
 
 KeyCode keyCodeFromSdl(int key) {
     // SDL's letters and digits are their ASCII codes, as ours are.
@@ -66,7 +76,8 @@ KeyCode mouseButtonFromSdl(int button) {
     }
 }
 
-SdlInput::SdlInput(Engine& engine, Window& window) : engine_(engine), window_(window) {
+SdlInput::SdlInput(Engine& engine, Window& window, OverlayMenu* menu)
+    : engine_(engine), window_(window), menu_(menu), pointers_(engine.system<PointerDispatcher>()) {
     if (TouchInput* input = engine.system<TouchInput>()) {
         keyboardMouse_ = input->source<KeyboardMouseSource>();
         gamepad_ = input->source<GamepadSource>();
@@ -86,44 +97,80 @@ SdlInput::~SdlInput() {
 }
 
 void SdlInput::handle(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERDEVICEADDED) {
+        if (!controller_) openController(e.cdevice.which);
+        return;
+    }
+    if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+        controllerRemoved(e.cdevice.which);
+        return;
+    }
+    if (menu_ && menu_->isOpen()) {
+        handleMenu(e);
+        return;
+    }
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (!e.key.repeat) key(keyCodeFromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-            key(mouseButtonFromSdl(e.button.button), down);
-            if (e.button.button == SDL_BUTTON_RIGHT) SDL_SetRelativeMouseMode(down ? SDL_TRUE : SDL_FALSE);
-            if (e.button.button == SDL_BUTTON_LEFT && !down) clickUi(e.button.x, e.button.y);
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID) mouseButton(e);
             break;
-        }
         case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             if (keyboardMouse_ && (e.motion.state & SDL_BUTTON_RMASK))
                 keyboardMouse_->moveMouse({static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
+            if (pointers_) pointers_->move(mousePointer, fromWindow(e.motion.x, e.motion.y), Vec2(window_.drawableSize()));
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (!controller_) openController(e.cdevice.which);
-            break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-            controllerRemoved(e.cdevice.which);
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            finger(e);
             break;
         case SDL_CONTROLLERAXISMOTION:
-            if (controller_ && e.caxis.which == controllerId_) readSticks();
+            axisMoved(e);
             break;
         case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERBUTTONUP: {
-            GamepadButton button;
-            if (!controller_ || e.cbutton.which != controllerId_ || !gamepadButtonFromSdl(e.cbutton.button, button)) break;
-            if (e.type == SDL_CONTROLLERBUTTONDOWN)
-                gamepad_->press(button);
-            else
-                gamepad_->release(button);
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto button = gamepadButtonFromSdl(e.cbutton.button); button && e.cbutton.which == controllerId_)
+                padButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
-        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointers_) pointers_->cancelAll();
+            break;
         default: break;
     }
+}
+
+void SdlInput::handleMenu(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (const KeyCode k = keyCodeFromSdl(e.key.keysym.sym); !e.key.repeat && k != KeyCode::None) menu_->keyPressed(k);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (const KeyCode k = mouseButtonFromSdl(e.button.button); e.button.which != SDL_TOUCH_MOUSEID && k != KeyCode::None)
+                menu_->keyPressed(k);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+            if (const auto button = gamepadButtonFromSdl(e.cbutton.button); button && e.cbutton.which == controllerId_)
+                menu_->buttonPressed(*button);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            axisMoved(e);
+            break;
+        default: break;
+    }
+}
+
+void SdlInput::releaseAll() {
+    if (pointers_) pointers_->cancelAll();
+    if (keyboardMouse_) keyboardMouse_->releaseAll();
+    if (keyboard_) keyboard_->releaseAll();
+    if (gamepad_) gamepad_->reset();
+    triggersHeld_ = {};
+    SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
 void SdlInput::key(KeyCode key, bool down) {
@@ -132,15 +179,40 @@ void SdlInput::key(KeyCode key, bool down) {
     if (keyboard_) down ? keyboard_->press(key) : keyboard_->release(key);
 }
 
-void SdlInput::clickUi(int x, int y) {
+void SdlInput::padButton(GamepadButton button, bool down) {
+    if (!gamepad_) return;
+    down ? gamepad_->press(button) : gamepad_->release(button);
+}
+
+void SdlInput::mouseButton(const SDL_Event& e) {
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    key(mouseButtonFromSdl(e.button.button), down);
+    if (e.button.button == SDL_BUTTON_RIGHT) SDL_SetRelativeMouseMode(down ? SDL_TRUE : SDL_FALSE);
+    if (e.button.button != SDL_BUTTON_LEFT || !pointers_) return;
+    const Vec2 screen(window_.drawableSize());
+    const Vec2 point = fromWindow(e.button.x, e.button.y);
+    down ? pointers_->press(mousePointer, point, screen) : pointers_->release(mousePointer, point, screen);
+}
+
+void SdlInput::finger(const SDL_Event& e) {
+    if (!pointers_) return;
+    // Fingers come in fractions of the window from its top-left.
+    const Vec2 screen(window_.drawableSize());
+    const Vec2 point(e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y);
+    const PointerId id = e.tfinger.fingerId;
+    if (e.type == SDL_FINGERDOWN) pointers_->press(id, point, screen);
+    if (e.type == SDL_FINGERMOTION) pointers_->move(id, point, screen);
+    if (e.type == SDL_FINGERUP) pointers_->release(id, point, screen);
+}
+
+Vec2 SdlInput::fromWindow(int x, int y) const {
     // SDL's pointer is in window units from the top-left; the UI is laid out in drawable pixels from the
     // bottom-left, which differ on high-density displays.
     int width = 0, height = 0;
     SDL_GetWindowSize(window_.handle(), &width, &height);
-    if (width <= 0 || height <= 0) return;
     const Vec2 screen(window_.drawableSize());
-    const Vec2 point(x * screen.x / width, screen.y - y * screen.y / height);
-    if (Button* button = buttonAt(engine_, screen, point)) button->click();
+    if (width <= 0 || height <= 0) return {0, 0};
+    return {x * screen.x / width, screen.y - y * screen.y / height};
 }
 
 void SdlInput::openController(int deviceIndex) {
@@ -157,10 +229,27 @@ void SdlInput::controllerRemoved(int instanceId) {
     controller_ = nullptr;
     controllerId_ = -1;
     gamepad_->reset();
+    triggersHeld_ = {};
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) openController(i);
 }
 
-void SdlInput::readSticks() {
+void SdlInput::axisMoved(const SDL_Event& e) {
+    if (!controller_ || e.caxis.which != controllerId_) return;
+    const bool menu = menu_ && menu_->isOpen();
+    if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+        const bool left = e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT;
+        const bool held = e.caxis.value / stickRange > triggerThreshold;
+        bool& was = triggersHeld_[left ? 0 : 1];
+        if (held == was) return;
+        was = held;
+        const GamepadButton button = left ? GamepadButton::LeftTrigger : GamepadButton::RightTrigger;
+        if (!menu)
+            padButton(button, held);
+        else if (held)
+            menu_->buttonPressed(button);
+        return;
+    }
+    if (menu) return;
     auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(controller_, a) / stickRange; };
     // SDL's stick y grows downwards; ours upwards.
     gamepad_->setStick(GamepadStick::Left, {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});

@@ -78,6 +78,12 @@ void SoundCard::startVoice(VoiceId voice, const VoiceStart& start) {
     const std::vector<float>& samples = samplesOf(*start.clip);
     DeviceLock lock(device_);
     mixer_.start(voice, samples, start.volume, start.pitch, start.loop, start.offset);
+    if (start.position) mixer_.place(voice, *start.position, start.attenuation);
+}
+
+void SoundCard::setListener(Vec3 position) {
+    DeviceLock lock(device_);
+    mixer_.setListener(position);
 }
 
 void SoundCard::stopVoice(VoiceId voice) {

@@ -13,8 +13,9 @@ namespace engine {
 
 class Log;
 
-// Plays voices on the sound card: clips are synthesised on their first use and kept, and SDL's audio
-// callback mixes the sounding voices (stereo float at 44.1 kHz). Placed voices sound unplaced for now.
+// Plays voices on the sound card: clips are synthesised when prepared (or on their first use, if never
+// prepared) and kept, and SDL's audio callback mixes the sounding voices (stereo float at 44.1 kHz), placed
+// ones fading with their distance from the listener.
 class SoundCard : public AudioDevice {
 public:
     // Null when no audio output opens; `failure` says why then.
@@ -27,6 +28,8 @@ public:
     void stopVoice(VoiceId voice) override;
     void setVolume(VoiceId voice, float volume) override;
     void setPaused(VoiceId voice, bool paused) override;
+    void setListener(Vec3 position) override;
+    void prepare(const AudioClip& clip) override { samplesOf(clip); }
 
 private:
     explicit SoundCard(Log& log);

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/OnScreenControls.h"
 
 namespace engine {
 
@@ -103,6 +104,9 @@ void registerUiTypes() {
     r.add<Button>("Button");
     r.add<Slider>("Slider");
     r.add<Toggle>("Toggle");
+    r.add<OnScreenStick>("OnScreenStick");
+    r.add<OnScreenLookPad>("OnScreenLookPad");
+    r.add<OnScreenButton>("OnScreenButton");
     Assets::addLoader<Sprite>([](const std::string& name, Assets& a) {
             const nlohmann::json sprites = a.readJson("ui/sprites.json");
             auto it = sprites.find(name);

@@ -9,6 +9,7 @@
 #include "platform/core/EventHook.h"
 #include "platform/core/Math.h"
 #include "platform/data/Assets.h"
+#include "platform/ui/PointerEvents.h"
 
 namespace engine {
 
@@ -81,11 +82,12 @@ public:
     bool isInteractable() const;
 };
 
-class Button : public Selectable {
+class Button : public Selectable, public PointerClickHandler {
 public:
     EventHook onClick;
     // A click as the pointer delivers it: ignored when the button does not react.
     void click();
+    void onPointerClick(const PointerEvent&) override { click(); }
     static void describe(TypeBuilder<Button>& t);
 };
 

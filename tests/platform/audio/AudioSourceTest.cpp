@@ -1,6 +1,7 @@
 // Sources, one-shots and placed sounds as the audio device hears them.
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "support/Probe.h"
@@ -191,6 +192,47 @@ TEST(AudioSource, ANewDeviceTakesOverTheSoundingVoicesWhereTheyHaveGot) {
     EXPECT_EQ(*next.find("boom")->position, Vec3(1, 2, 3));
     music.stop();
     EXPECT_EQ(next.find("theme"), nullptr);
+}
+
+// Moves its object late in the frame, as the camera brain moves the camera.
+struct LateMover : Component {
+    Vec3 to{0, 0, 0};
+    void lateUpdate() override { transform().setPosition(to); }
+};
+
+TEST(AudioListener, TheNewestEnabledListenerIsHeardFromWhereTheFrameLeftIt) {
+    AudioEngine e;
+    SceneObject& camera = e.instantiateEmpty("camera");
+    camera.transform().setPosition({0, 0, 5});
+    camera.addComponent<AudioListener>();
+    e.frames(1);
+    EXPECT_EQ(e.sound->listener(), Vec3(0, 0, 5));
+
+    SceneObject& car = e.instantiateEmpty("car");
+    car.transform().setPosition({10, 0, 0});
+    auto& carEars = car.addComponent<AudioListener>();
+    e.frames(1);
+    EXPECT_EQ(e.sound->listener(), Vec3(10, 0, 0));
+    carEars.setEnabled(false);
+    camera.addComponent<LateMover>().to = {0, 2, 5};
+    e.frames(1);
+    EXPECT_EQ(e.sound->listener(), Vec3(0, 2, 5)) << "back to the camera, where its late update put it";
+}
+
+TEST(AudioSystem, PreparesTheLoadedClipsWhenASceneGoesLiveAndHandsThemToANewDevice) {
+    AudioEngine e;
+    e.assets().get<AudioClip>("good");
+    e.activateScene(std::make_unique<Scene>(e, "level"));
+    e.activateScene(std::make_unique<Scene>(e, "again"));
+    EXPECT_EQ(e.sound->prepared(), std::vector<std::string>{"good"}) << "each clip once";
+    e.instantiateEmpty("ears").addComponent<AudioListener>().transform().setPosition({1, 2, 3});
+    e.frames(1);
+
+    auto device = std::make_unique<NullAudioDevice>();
+    NullAudioDevice& next = *device;
+    e.system<AudioSystem>()->replaceDevice(std::move(device));
+    EXPECT_EQ(next.prepared(), std::vector<std::string>{"good"});
+    EXPECT_EQ(next.listener(), Vec3(1, 2, 3));
 }
 
 TEST(AudioSource, WithoutAnAudioSystemNothingPlays) {

@@ -1,6 +1,8 @@
-// The mixer that feeds the sound card: voices read their clips at their pitch, loop, end, glide and pause.
+// The mixer that feeds the sound card: voices read their clips at their pitch, loop, end, glide, pause and fade
+// with their distance from the listener.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <numeric>
 
 #include "platform/audio/Mixer.h"
@@ -85,4 +87,49 @@ TEST(Mixer, SumsVoicesClampsTheSumAndRefusesVoicesBeyondItsLimit) {
     EXPECT_EQ(mixed(m, 20)[2 * 19], 1.0f);  // 1.6 clamped
     m.stop(7);                              // unknown voices are ignored
     EXPECT_EQ(m.voiceCount(), 2u);
+}
+
+TEST(DistanceGain, InverseAndLinearRolloff) {
+    struct Case {
+        const char* name;
+        Attenuation attenuation;
+        float distance;
+        float gain;
+    };
+    const Attenuation inverse{Rolloff::Inverse, 1, 10};
+    const Attenuation linear{Rolloff::Linear, 1, 11};
+    const Case cases[] = {
+        {"inverse: full volume at the listener", inverse, 0, 1},
+        {"inverse: full volume up to the near distance", inverse, 1, 1},
+        {"inverse: half at twice the near distance", inverse, 2, 0.5f},
+        {"inverse: held beyond the far distance", inverse, 100, 0.1f},
+        {"linear: half way between near and far", linear, 6, 0.5f},
+        {"linear: silent at the far distance", linear, 11, 0},
+        {"linear: and beyond", linear, 50, 0},
+        {"a far distance below the near one", {Rolloff::Linear, 5, 2}, 6, 0},
+        {"no near distance: silent beyond the listener", {Rolloff::Inverse, 0, 10}, 5, 0},
+        {"a position gone wrong is silent", inverse, std::numeric_limits<float>::quiet_NaN(), 0},
+        {"so is one infinitely far", inverse, std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(distanceGain(c.distance, c.attenuation), c.gain) << c.name;
+}
+
+TEST(Mixer, PlacedVoicesFadeWithDistanceAndGlideAsTheListenerMoves) {
+    const std::vector<float> ones(1000, 1.0f);
+    Mixer m(rate);
+    m.start(1, ones, 0.8f, 1.0f, true);
+    m.place(1, {0, 0, 4}, {Rolloff::Inverse, 1, 100});
+    std::vector<float> out = mixed(m, 1);
+    EXPECT_FLOAT_EQ(out[0], 0.2f) << "heard at its distance from the first frame, without a glide";
+    m.setListener({0, 0, 3});
+    out = mixed(m, 10);
+    EXPECT_FLOAT_EQ(out[0], 0.3f) << "a move glides";
+    EXPECT_FLOAT_EQ(out[2 * 9], 0.8f);
+    m.start(2, ones, 0.5f, 1.0f, true);  // an unplaced voice is heard alike wherever the listener is
+    m.setListener({0, 0, 1000});
+    out = mixed(m, 200);
+    EXPECT_FLOAT_EQ(out[2 * 199], 0.5f + 0.8f * 0.01f) << "beyond the far distance the inverse fade holds";
+    m.setListener({0, 0, std::numeric_limits<float>::quiet_NaN()});
+    out = mixed(m, 200);
+    EXPECT_FLOAT_EQ(out[2 * 199], 0.5f) << "a listener gone wrong silences the placed voice, not the mix";
 }

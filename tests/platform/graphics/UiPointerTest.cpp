@@ -1,4 +1,4 @@
-// Which button the pointer presses: layout, drawing order, raycast targets and groups that let it through.
+// What the pointer touches: layout, drawing order, raycast targets and groups that let it through.
 #include <gtest/gtest.h>
 
 #include "platform/graphics/UiDrawList.h"
@@ -41,36 +41,53 @@ struct PointerScene : TestEngine {
         ]})"), "pointer.json", *scene);
         activateScene(std::move(scene));
     }
-    Button* button(const char* path) { return find(path)->getComponent<Button>(); }
-    Button* at(Vec2 point, Vec2 screen = {1920, 1080}) { return buttonAt(*this, screen, point); }
+    SceneObject* at(Vec2 point, Vec2 screen = {1920, 1080}) { return elementAt(*this, screen, point); }
 };
 
-TEST(UiPointer, FindsTheTopmostButtonUnderThePointer) {
+TEST(UiPointer, FindsTheTopmostElementUnderThePointer) {
     PointerScene ui;
     struct Case {
         const char* name;
         Vec2 point;
-        const char* button;  // null: no button
+        const char* element;  // null: none
     };
     const Case cases[] = {
-        {"centre: through a decoration that is no target, onto the label, to its button", {960, 540}, "Menu/Play"},
-        {"the edge of the rect counts", {860, 490}, "Menu/Play"},
+        {"centre: through a decoration that is no target, onto the label", {960, 540}, "Menu/Play/Label"},
+        {"the edge of the rect counts", {860, 490}, "Menu/Play/Label"},
         {"just outside", {859, 540}, nullptr},
         {"widened by its scale", {1150, 340}, "Menu/Quit"},
-        {"a higher canvas's image covers the button under it", {960, 1000}, nullptr},
+        {"a higher canvas's image covers the button under it", {960, 1000}, "Overlay/Banner"},
         {"a group that does not block lets the pointer through", {100, 100}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ui.at(c.point), c.button ? ui.button(c.button) : nullptr);
+        EXPECT_EQ(ui.at(c.point), c.element ? ui.find(c.element) : nullptr);
     }
-    EXPECT_EQ(ui.at({480, 270}, {960, 540}), ui.button("Menu/Play")) << "the canvas scales with the screen";
-    EXPECT_FALSE(ui.at({1150, 340})->isInteractable()) << "a disabled button still catches the click, and ignores it";
+    EXPECT_EQ(ui.at({480, 270}, {960, 540}), ui.find("Menu/Play/Label")) << "the canvas scales with the screen";
 
     ui.find("Overlay/Banner")->setActive(false);
-    EXPECT_EQ(ui.at({960, 1000}), ui.button("Menu/Top")) << "inactive objects take no pointer";
+    EXPECT_EQ(ui.at({960, 1000}), ui.find("Menu/Top")) << "inactive objects take no pointer";
     ui.find("Menu/Ghost")->getComponent<CanvasGroup>()->blocksRaycasts = true;
-    EXPECT_EQ(ui.at({960, 540}), ui.button("Menu/Ghost/GhostButton")) << "a blocking group's later sibling is on top";
+    EXPECT_EQ(ui.at({960, 540}), ui.find("Menu/Ghost/GhostButton")) << "a blocking group's later sibling is on top";
+}
+
+TEST(UiPointer, PlacesThePointerInAnElementsRect) {
+    PointerScene ui;
+    auto point = [&](const char* path, Vec2 p, Vec2 screen = {1920, 1080}) {
+        return elementPoint(*ui.find(path), screen, p).value_or(Vec2(-9));
+    };
+    EXPECT_EQ(point("Menu/Play", {960, 540}), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(point("Menu/Play", {480, 270}, {960, 540}), Vec2(0.5f, 0.5f)) << "laid out for the screen's size";
+    EXPECT_EQ(point("Menu/Play/Label", {860, 590}), Vec2(0, 1)) << "top-left corner";
+    const Vec2 scaled = point("Menu/Quit", {1150, 340});
+    EXPECT_NEAR(scaled.x, 0.975f, 1e-5f) << "the transform's scale about the pivot counts";
+    EXPECT_NEAR(scaled.y, 0.5f, 1e-5f);
+    EXPECT_EQ(point("Menu/Play", {1060 + 100, 540}), Vec2(1.5f, 0.5f)) << "outside reads beyond 0 to 1";
+
+    Scene& scene = ui.activeScene();
+    SceneObject& loose = scene.createObject("loose");
+    loose.addComponent<RectTransform>();
+    EXPECT_FALSE(elementPoint(loose, {1920, 1080}, {0, 0})) << "under no canvas";
 }
 
 }  // namespace

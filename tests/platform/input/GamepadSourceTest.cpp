@@ -1,4 +1,4 @@
-// The gamepad as a source of the touch input: dead zone, sticks to axes, buttons to virtual keys.
+// The gamepad as a source of the touch input: dead zone, sticks to axes, buttons to virtual keys, rebinding.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,16 +37,6 @@ TEST(GamepadDeadZone, CentresSmallDeflectionsAndRescalesTheRest) {
     }
 }
 
-TEST(GamepadButtons, StandForTheGameKeys) {
-    const std::pair<GamepadButton, KeyCode> cases[] = {
-        {GamepadButton::South, KeyCode::Space},        {GamepadButton::West, KeyCode::Home},
-        {GamepadButton::North, KeyCode::G},            {GamepadButton::East, KeyCode::F},
-        {GamepadButton::LeftShoulder, KeyCode::End},   {GamepadButton::RightShoulder, KeyCode::LeftShift},
-        {GamepadButton::Start, KeyCode::Escape},
-    };
-    for (auto [button, key] : cases) EXPECT_EQ(keyOfButton(button), key) << static_cast<int>(key);
-}
-
 struct GamepadFixture : ::testing::Test {
     TestEngine e;
     TouchInput& input = e.addSystem<TouchInput>();
@@ -62,13 +52,74 @@ TEST_F(GamepadFixture, SticksDriveMovementAndLook) {
     EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Horizontal), move.x);
     EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Vertical), move.y);
     EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::MouseX), 0);
-    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::MouseY), -pad.lookSpeed);
-    EXPECT_FLOAT_EQ(input.getAxis(Axis::MouseY), -pad.lookSpeed) << "look axes are not smoothed";
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::MouseY), -pad.lookSpeed / 60) << "a frame's share of the speed per second";
+    EXPECT_FLOAT_EQ(input.getAxis(Axis::MouseY), -pad.lookSpeed / 60) << "look axes are not smoothed";
 
     pad.setStick(GamepadStick::Left, {std::numeric_limits<float>::quiet_NaN(), 5});
     e.frames(1);
     EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Horizontal), 0) << "a non-finite axis reads as centred";
     EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Vertical), 1) << "beyond full deflection is clamped";
+}
+
+TEST_F(GamepadFixture, LookTurnsAsFarInASecondAtAnyFrameRate) {
+    pad.setStick(GamepadStick::Right, {1, 0});
+    for (int fps : {30, 60, 144}) {
+        float turned = 0;
+        for (int i = 0; i < fps; ++i) {
+            e.runFrames(1, 1.0f / static_cast<float>(fps));
+            turned += input.getAxisRaw(Axis::MouseX);
+        }
+        EXPECT_NEAR(turned, pad.lookSpeed, 1e-3f) << fps << " frames per second";
+    }
+}
+
+TEST_F(GamepadFixture, StandardButtonsStandForTheGameKeys) {
+    const std::pair<GamepadButton, KeyCode> cases[] = {
+        {GamepadButton::South, KeyCode::Space},        {GamepadButton::West, KeyCode::Home},
+        {GamepadButton::North, KeyCode::G},            {GamepadButton::East, KeyCode::F},
+        {GamepadButton::LeftShoulder, KeyCode::End},   {GamepadButton::RightShoulder, KeyCode::LeftShift},
+        {GamepadButton::Start, KeyCode::Escape},
+    };
+    for (auto [button, key] : cases) {
+        pad.press(button);
+        e.frames(1);
+        EXPECT_TRUE(input.getKey(key)) << gamepadButtonName(button);
+        pad.release(button);
+        e.frames(1);
+    }
+    pad.press(GamepadButton::DPadLeft);
+    e.frames(1);
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Horizontal), -1) << "the D-pad moves too";
+}
+
+TEST_F(GamepadFixture, RebindingMovesActionsToOtherButtonsAndSticks) {
+    InputBindings b = defaultInputBindings();
+    b.find("jump")->buttons = {GamepadButton::RightTrigger};
+    b.find("fly")->buttons = {GamepadButton::South, GamepadButton::Back};
+    b.find("moveForward")->buttons = {};
+    b.find("lookUp")->buttons = {GamepadButton::DPadUp};
+    b.moveStick = GamepadStick::Right;
+    pad.setBindings(b);
+
+    pad.press(GamepadButton::South);
+    pad.press(GamepadButton::RightTrigger);
+    pad.setStick(GamepadStick::Right, {0.6f, 0});
+    pad.setStick(GamepadStick::Left, {0, 1});
+    e.frames(1);
+    EXPECT_TRUE(input.getKey(KeyCode::F)) << "South flies now";
+    EXPECT_TRUE(input.getKey(KeyCode::Space)) << "the trigger jumps";
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Horizontal), 0.5f) << "the right stick moves";
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::MouseY), pad.lookSpeed / 60) << "the left stick looks";
+    pad.release(GamepadButton::South);
+    pad.release(GamepadButton::RightTrigger);
+    pad.press(GamepadButton::Back);
+    pad.press(GamepadButton::DPadUp);
+    pad.setStick(GamepadStick::Left, {0, 0});
+    e.frames(1);
+    EXPECT_TRUE(input.getKey(KeyCode::F)) << "either of an action's buttons holds it";
+    EXPECT_FALSE(input.getKey(KeyCode::Space));
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::MouseY), pad.lookSpeed / 60) << "a button bound to a look direction";
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Vertical), 0) << "the D-pad's up no longer moves";
 }
 
 TEST_F(GamepadFixture, ADeadZoneOfOneReadsZeroNotNaN) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/input/EngineKeyboard.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "support/Probe.h"
@@ -108,6 +109,61 @@ TEST_F(InputFixture, KeyboardMovementFromLettersOrArrows) {
         for (KeyCode k : c.keys) keyboard.release(k);
         e.frames(1);
     }
+}
+
+TEST_F(InputFixture, ReboundKeysMakeTheirActionsAndNoLongerComeFromTheirOldKeys) {
+    InputBindings b = defaultInputBindings();
+    b.find("jump")->keys = {KeyCode::J};
+    b.find("punch")->keys = {KeyCode::Mouse0, KeyCode::K};
+    b.find("moveForward")->keys = {KeyCode::I};
+    b.find("lookRight")->keys = {KeyCode::L};
+    keyboard.setBindings(b);
+    for (KeyCode k : {KeyCode::Space, KeyCode::Mouse0, KeyCode::W, KeyCode::Q}) keyboard.press(k);
+    e.frames(1);
+    EXPECT_FALSE(input.getKey(KeyCode::Space)) << "Space jumped before; now nothing makes Space but J";
+    EXPECT_TRUE(input.getKey(KeyCode::Home)) << "the left mouse button punches";
+    EXPECT_FALSE(input.getKey(KeyCode::Mouse0)) << "and no longer reads as itself";
+    EXPECT_TRUE(input.getKey(KeyCode::Q)) << "keys no binding names pass through";
+    EXPECT_TRUE(input.getKey(KeyCode::W)) << "a key taken off a movement passes through";
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Vertical), 0) << "and moves no more";
+
+    keyboard.releaseAll();
+    for (KeyCode k : {KeyCode::J, KeyCode::I, KeyCode::L}) keyboard.press(k);
+    e.frames(1);
+    EXPECT_TRUE(input.getKey(KeyCode::Space));
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Vertical), 1);
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::MouseX), keyboard.keyLookSpeed / 60) << "look keys turn at a rate per second";
+    keyboard.press(KeyCode::RightArrow);
+    e.frames(1);
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Horizontal), 1) << "movement keys left alone keep working";
+}
+
+TEST_F(InputFixture, LookOptionsScaleAndTurnEverySourcesLook) {
+    input.setLook({2.0f, true, false});
+    keyboard.moveMouse({10, 10});
+    e.frames(1);
+    EXPECT_FLOAT_EQ(input.getAxis(Axis::MouseX), -2.0f);
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::MouseY), 2.0f);
+    input.setLook({0.5f, false, true});
+    pad.dragLook({4, 6});
+    e.frames(1);
+    EXPECT_FLOAT_EQ(input.getAxis(Axis::MouseX), 2.0f);
+    EXPECT_FLOAT_EQ(input.getAxis(Axis::MouseY), -3.0f);
+    pad.setStick({1, 0});
+    e.frames(1);
+    EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Horizontal), 1.0f) << "movement is left alone";
+}
+
+TEST(KeyNames, NameEveryNamedKeyBothWays) {
+    for (const auto& [name, key] : keyNames()) {
+        EXPECT_EQ(keyName(key), name);
+        EXPECT_EQ(keyCodeByName(name), key);
+    }
+    EXPECT_EQ(keyCodeByName("space"), std::nullopt) << "names are exact";
+    EXPECT_EQ(keyName(static_cast<KeyCode>(300)), "300");
+    EXPECT_EQ(gamepadButtonByName("LeftTrigger"), GamepadButton::LeftTrigger);
+    EXPECT_EQ(gamepadButtonName(GamepadButton::DPadDown), "DPadDown");
+    EXPECT_EQ(gamepadButtonByName("A"), std::nullopt);
 }
 
 TEST_F(InputFixture, MovementAxesSmoothTowardsTheRawValue) {
