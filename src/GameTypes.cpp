@@ -6,6 +6,7 @@
 #include "core/CoreTypes.h"
 #include "customization/CustomizationTypes.h"
 #include "enemies/EnemyTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "levels/LevelTypes.h"
 #include "platform/data/EngineTypes.h"
 #include "player/AltControllerTypes.h"
@@ -25,6 +26,7 @@ void registerTypes() {
     registerAdsTypes();
     registerPlayerTypes();
     registerEnemyTypes();
+    registerInteractionTypes();
     registerAltControllerTypes();
 }
 

@@ -2,10 +2,14 @@
 
 #include "platform/animation/StateHook.h"
 #include "platform/data/TypeRegistry.h"
+#include "player/ActionCharge.h"
 #include "player/BasicBehaviour.h"
 #include "player/ComboHooks.h"
 #include "player/FightBehaviour.h"
+#include "player/HumanBehaviour.h"
 #include "player/Player.h"
+#include "player/Projectile.h"
+#include "player/ProjectileMotion.h"
 
 namespace game {
 
@@ -13,6 +17,10 @@ void registerPlayerTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::global();
     r.add<BasicBehaviour>("BasicBehaviour");
     r.add<Player>("Player");
+    r.add<HumanBehaviour>("HumanBehaviour");
+    r.add<ActionCharge>("ActionCharge");
+    r.add<Projectile>("Projectile");
+    r.add<ProjectileMotion>("ProjectileMotion");
     r.add<FightBehaviour>("FightBehaviour");
     engine::StateHookTypes& hooks = engine::StateHookTypes::global();
     hooks.add<ComboAnim1>("ComboAnim1");
