@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BulletGlue.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace engine {
@@ -474,9 +475,13 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
         rb.body_->setLinearVelocity(toBt(rb.velocity_) * rb.body_->getLinearFactor());
         rb.body_->setAngularVelocity(toBt(rb.angularVelocity_) * rb.body_->getAngularFactor());
     }
+    for (RaycastVehicle* v : vehicles_)
+        if (v->isOn(rb)) v->attach();
 }
 
 void PhysicsWorld::removeBody(Rigidbody& rb) {
+    for (RaycastVehicle* v : vehicles_)
+        if (v->isOn(rb)) v->detach();
     btRigidBody& body = *rb.body_;
     wakeBodiesNear(body);
     bt_->world.removeRigidBody(&body);
@@ -502,6 +507,16 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
             colliders.push_back(c);
     for (Collider* c : colliders)
         if (c->isActiveAndEnabled() && c->object().activeInHierarchy()) attach(*c);
+}
+
+void PhysicsWorld::addVehicle(RaycastVehicle& v) {
+    vehicles_.push_back(&v);
+    if (v.body_->inWorld()) v.attach();
+}
+
+void PhysicsWorld::removeVehicle(RaycastVehicle& v) {
+    v.detach();
+    std::erase(vehicles_, &v);
 }
 
 namespace {
@@ -576,6 +591,7 @@ void PhysicsWorld::physicsStep(Engine&, float dt) {
         for (Rigidbody* rb : bodies_) rb->applyDamping(dt);
     }
     syncTransforms();
+    for (RaycastVehicle* v : vehicles_) v->step(dt);
     bt_->world.stepSimulation(dt, 0);
     writeBack();
     collectContacts();

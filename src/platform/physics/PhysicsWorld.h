@@ -16,6 +16,7 @@ namespace engine {
 
 class CharacterController;
 class Collider;
+class RaycastVehicle;
 class Rigidbody;
 struct Pose;
 
@@ -89,6 +90,7 @@ private:
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterController;
+    friend class RaycastVehicle;
 
     struct ContactRecord;
     struct TouchingPair;
@@ -102,6 +104,9 @@ private:
     void rebuildBody(Rigidbody& rb);
     void refreshBody(Rigidbody& rb);
     void applyBodySettings(Rigidbody& rb);
+    // A vehicle's wheels join the simulation whenever its body is in the world.
+    void addVehicle(RaycastVehicle& v);
+    void removeVehicle(RaycastVehicle& v);
 
     void attach(Collider& c);
     void detach(Collider& c);
@@ -146,6 +151,7 @@ private:
 
     std::vector<Rigidbody*> bodies_;
     std::vector<Collider*> ownObjects_;  // colliders with their own Bullet object
+    std::vector<RaycastVehicle*> vehicles_;
     std::vector<ContactRecord> records_;
     std::vector<TouchingPair> touching_;   // pairs of the last step, by collider order
     std::vector<TouchingPair> current_;

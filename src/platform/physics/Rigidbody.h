@@ -84,6 +84,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    friend class RaycastVehicle;
     friend struct PhysicsLink;
 
     bool acceptsMotion(const char* what, const Vec3& v) const;

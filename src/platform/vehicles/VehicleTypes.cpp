@@ -8,21 +8,9 @@
 
 namespace engine {
 
-void CarController::describe(TypeBuilder<CarController>& t) {
-    t.field("canControl", &CarController::canControl).field("maxSpeed", &CarController::maxSpeed)
-        .field("maxSteerAngle", &CarController::maxSteerAngle).field("motorTorque", &CarController::motorTorque)
-        .field("brakeTorque", &CarController::brakeTorque);
-}
-
-void MotorbikeController::describe(TypeBuilder<MotorbikeController>& t) {
-    t.field("canControl", &MotorbikeController::canControl).field("maxSpeed", &MotorbikeController::maxSpeed)
-        .field("maxSteerAngle", &MotorbikeController::maxSteerAngle)
-        .field("motorTorque", &MotorbikeController::motorTorque)
-        .field("brakeTorque", &MotorbikeController::brakeTorque);
-}
-
 void registerVehicleTypes() {
     TypeRegistry& r = TypeRegistry::global();
+    r.add<WheeledVehicle>("WheeledVehicle");
     r.add<CarController>("CarController");
     r.add<MotorbikeController>("MotorbikeController");
     r.add<CarCamera>("CarCamera");

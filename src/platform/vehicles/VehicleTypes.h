@@ -2,7 +2,7 @@
 
 namespace engine {
 
-// Registers the car and motorbike controllers and their cameras.
+// Registers the car and motorbike controllers, their base and their cameras.
 void registerVehicleTypes();
 
 }  // namespace engine
