@@ -93,6 +93,21 @@ json object(const std::string& name, const Box& b) {
 
 json group(const std::string& name) { return {{"name", name}, {"children", json::array()}}; }
 
+// The ground's collision in tiles of 300 m: the physics engine's ray tests grow unreliable on boxes much larger.
+json groundColliders() {
+    json g = group("Ground Colliders");
+    constexpr int tiles = 8;
+    constexpr double tile = 2400.0 / tiles;
+    for (int i = 0; i < tiles; ++i)
+        for (int j = 0; j < tiles; ++j) {
+            const double x = -1200 + tile * (i + 0.5), z = -1200 + tile * (j + 0.5);
+            g["children"].push_back({{"name", "Tile " + std::to_string(i) + "-" + std::to_string(j)},
+                                     {"transform", {{"position", vec(x, -0.05, z)}, {"scale", vec(tile, 0.1, tile)}}},
+                                     {"components", json::array({{{"type", "BoxCollider"}}})}});
+        }
+    return g;
+}
+
 // Groups one key a line, each box on a line of its own: readable, and a change shows as a small diff.
 void write(std::ostream& out, const json& o, int depth) {
     const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
@@ -273,7 +288,8 @@ int main(int argc, char** argv) {
     }
     Random random(seed);
     json city = group("City");
-    city["children"].push_back(object("Ground", solid({0, -0.05, 0, 2400, 0.1, 2400, {0.42, 0.47, 0.36}})));
+    city["children"].push_back(object("Ground", {0, -0.05, 0, 2400, 0.1, 2400, {0.42, 0.47, 0.36}}));
+    city["children"].push_back(groundColliders());
     city["children"].push_back(streets());
     json blocks = group("Blocks");
     for (int bx = 0; bx < blocksPerSide; ++bx)
