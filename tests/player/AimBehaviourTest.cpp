@@ -78,8 +78,8 @@ TEST_F(AimBehaviourTest, MouseXTurnsTheHeroPerPhysicsStepAndMouseYPitchesTheAime
 TEST_F(AimBehaviourTest, TheSpineFacesTwentyEightDegreesRightAndTheChestPitchesWithTheCamera) {
     camera().setRotation(math::euler(20, 0, 0));  // looking 20 degrees down
     tap(KeyCode::End);
-    Transform& spine = at("Hero/Hips/Spine").transform();
-    Transform& chest = at("Hero/Hips/Spine/Chest").transform();
+    Transform& spine = at("Hero/Body/Hips/Spine").transform();
+    Transform& chest = at("Hero/Body/Hips/Spine/Chest").transform();
     for (float turn : {0.0f, 3.0f}) {
         controls->setAxis(Axis::MouseX, turn);
         for (int frame = 0; frame < 20; ++frame) {
