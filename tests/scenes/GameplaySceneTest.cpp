@@ -98,6 +98,7 @@ TEST_F(GameplayScene, StartUpChainRunsEachInitOnceInOrderAndShowsTheStoredCash) 
 TEST_F(GameplayScene, OnScreenControlsFeedTheTouchInput) {
     start(0);
     at("HUD/Canvas/Controls/PlayerControls/Aim").setActive(true);  // the first level keeps to melee
+    at("Hero").setActive(false);  // no aiming or flying, which would hide buttons under the next presses
     engine::PointerDispatcher& pointers = *e.system<engine::PointerDispatcher>();
     const Vec2 screen{1920, 1080};  // the HUD's own resolution: canvas units are pixels
     auto centreOf = [&](const std::string& name) {
