@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <sstream>
 #include <thread>
 
 #include "GameTypes.h"
@@ -46,6 +47,13 @@ Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/
   --vsync on|off         wait for the display between frames
   --screenshot PATH      save frame N (--screenshot-frame, default 1) as a PNG to PATH and exit
   --screenshot-frame N
+  --screenshot-at N:PATH save frame N as a PNG to PATH; may be repeated, and the last one ends the run
+  --input-script EVENTS  type keys from the program itself, through the same path as the keyboard:
+                         EVENTS such as "30:W:down 90:LeftShift:down 150:W:up" press or let go of a key
+                         just before that frame (key names as for --bind); may be repeated. Every frame
+                         then lasts 1/60 s, so the run plays the same each time
+  --trace-object PATH    with --trace, each screenshot's line holds the world position of the object at
+                         PATH ("Hero"); may be repeated
 
 Controls (for this run; the defaults come from the same file, and the window's F1 menu changes and saves them):
   --bind ACTION=KEYS     keys or mouse buttons for an action, such as --bind jump=J or
@@ -140,6 +148,43 @@ bool addControlFlag(const std::string& flag, const std::string& value, nlohmann:
     return true;
 }
 
+// "N:PATH" of --screenshot-at.
+std::optional<engine::ScheduledScreenshot> parseScreenshotAt(const std::string& text) {
+    const auto colon = text.find(':');
+    engine::ScheduledScreenshot shot;
+    if (colon == std::string::npos || !parseNumber(text.substr(0, colon), shot.frame) || shot.frame < 1 ||
+        colon + 1 == text.size())
+        return std::nullopt;
+    shot.file = text.substr(colon + 1);
+    return shot;
+}
+
+// Adds the events of one --input-script value ("FRAME:KEY:down|up", separated by spaces) to `script`;
+// false, with `error` set, at the first bad one.
+bool parseInputScript(const std::string& text, std::vector<engine::ScriptedKey>& script, std::string& error) {
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        const auto first = word.find(':'), second = word.rfind(':');
+        engine::ScriptedKey k;
+        const std::string state = first == second ? "" : word.substr(second + 1);
+        if (first == second || !parseNumber(word.substr(0, first), k.frame) || k.frame < 1 ||
+            (state != "down" && state != "up")) {
+            error = "--input-script needs FRAME:KEY:down or FRAME:KEY:up with frames from 1, got '" + word + "'";
+            return false;
+        }
+        const std::string name = word.substr(first + 1, second - first - 1);
+        const auto key = engine::keyCodeByName(name);
+        if (!key || *key == engine::KeyCode::None || *key >= engine::KeyCode::Mouse0) {
+            error = "--input-script: '" + name + "' is not a key name (such as W, Space, LeftShift)";
+            return false;
+        }
+        k.key = *key;
+        k.down = state == "down";
+        script.push_back(k);
+    }
+    return true;
+}
+
 void applyPresets(const Options& options, engine::StoredSettings& settings) {
     for (auto& p : options.presets) switch (p.kind) {
             case SettingPreset::Kind::Int: settings.setInt(p.key, p.intValue); break;
@@ -191,6 +236,18 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             } else if (!parseNumber(v, o.screenshotFrame) || o.screenshotFrame < 1) {
                 return fail("--screenshot-frame needs a frame number from 1, got '" + v + "'");
             }
+        } else if (a == "--screenshot-at" || a == "--input-script" || a == "--trace-object") {
+            if (!value(v)) return fail(a + " needs a value");
+            std::string error;
+            if (a == "--trace-object") {
+                o.tracedObjects.push_back(v);
+            } else if (a == "--input-script") {
+                if (!parseInputScript(v, o.inputScript, error)) return fail(error);
+            } else if (const auto shot = parseScreenshotAt(v)) {
+                o.screenshotsAt.push_back(*shot);
+            } else {
+                return fail("--screenshot-at needs FRAME:PATH with a frame from 1, got '" + v + "'");
+            }
         } else if (a == "--bind" || a == "--bind-pad" || a == "--camera-sensitivity" || a == "--invert-x" ||
                    a == "--invert-y") {
             if (!value(v)) return fail(a + " needs a value");
@@ -227,7 +284,9 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
         }
     }
     if (!o.scene.empty() && !o.sceneFile.empty()) return fail("--scene and --scene-file cannot be used together");
-    if (o.headless && !o.screenshot.empty()) return fail("--screenshot needs the window; it cannot be used with --headless");
+    if (o.headless && (!o.screenshot.empty() || !o.screenshotsAt.empty()))
+        return fail("--screenshot needs the window; it cannot be used with --headless");
+    if (o.headless && !o.inputScript.empty()) return fail("--input-script needs the window; it cannot be used with --headless");
     return {std::move(o), exitOk};
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/Controls.h"
 #include "platform/ads/AdMode.h"
+#include "platform/render/FrameLoop.h"
 namespace engine {
 class Engine;
 }
@@ -41,6 +42,9 @@ struct Options {
     std::optional<bool> vsync;
     std::filesystem::path screenshot;  // saved after frame `screenshotFrame`, which ends the run
     long long screenshotFrame = 1;
+    std::vector<engine::ScheduledScreenshot> screenshotsAt;  // --screenshot-at: the last one ends the run
+    std::vector<engine::ScriptedKey> inputScript;             // keys typed by the program itself
+    std::vector<std::string> tracedObjects;                   // positions traced with each screenshot
     // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
     nlohmann::json controls = nlohmann::json::object();
 };

@@ -25,8 +25,10 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
     engine::FrameLoopSettings loop;
     loop.pauseOnFocusLoss = config.pauseOnFocusLoss;
     loop.frames = options.frames;
-    loop.screenshot = options.screenshot;
-    loop.screenshotFrame = options.screenshotFrame;
+    loop.screenshots = options.screenshotsAt;
+    if (!options.screenshot.empty()) loop.screenshots.push_back({options.screenshotFrame, options.screenshot});
+    loop.script = options.inputScript;
+    loop.tracedObjects = options.tracedObjects;
     loop.screenshotFolder =
         (options.dataDir.empty() ? engine::StoredSettings::defaultDirectory() : options.dataDir) / "screenshots";
 

@@ -101,6 +101,27 @@ TEST(DisplayOptions, OverrideTheFileForOneRun) {
     EXPECT_FALSE(plain.options->vsync);
 }
 
+TEST(DisplayOptions, ScriptedRunsTypeKeysAndSaveSeveralScreenshots) {
+    std::ostringstream out, err;
+    const app::ParseResult r = app::parseArguments(
+        {"--input-script", "30:W:down  90:LeftShift:down", "--input-script", "150:W:up", "--screenshot-at", "20:a.png",
+         "--screenshot-at", "160:dir/b:c.png", "--trace-object", "Hero"},
+        out, err);
+    ASSERT_TRUE(r.options) << err.str();
+    const auto& script = r.options->inputScript;
+    ASSERT_EQ(script.size(), 3u);
+    EXPECT_EQ(script[0].frame, 30);
+    EXPECT_EQ(script[0].key, KeyCode::W);
+    EXPECT_TRUE(script[0].down);
+    EXPECT_EQ(script[1].key, KeyCode::LeftShift);
+    EXPECT_EQ(script[2].frame, 150);
+    EXPECT_FALSE(script[2].down);
+    ASSERT_EQ(r.options->screenshotsAt.size(), 2u);
+    EXPECT_EQ(r.options->screenshotsAt[1].frame, 160);
+    EXPECT_EQ(r.options->screenshotsAt[1].file, "dir/b:c.png") << "only the first colon ends the frame";
+    EXPECT_EQ(r.options->tracedObjects, std::vector<std::string>{"Hero"});
+}
+
 TEST(DisplayOptions, RejectsMalformedValues) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--resolution", "wide"}, "WIDTHxHEIGHT"},
@@ -109,6 +130,16 @@ TEST(DisplayOptions, RejectsMalformedValues) {
         {{"--screenshot-frame", "0"}, "frame number from 1"},
         {{"--headless", "--screenshot", "a.png"}, "needs the window"},
         {{"--screenshot"}, "needs a value"},
+        {{"--screenshot-at", "shot.png"}, "FRAME:PATH"},
+        {{"--screenshot-at", "0:shot.png"}, "FRAME:PATH"},
+        {{"--screenshot-at", "5:"}, "FRAME:PATH"},
+        {{"--headless", "--screenshot-at", "5:a.png"}, "needs the window"},
+        {{"--input-script", "30:W"}, "FRAME:KEY:down"},
+        {{"--input-script", "0:W:down"}, "FRAME:KEY:down"},
+        {{"--input-script", "30:W:held"}, "FRAME:KEY:down"},
+        {{"--input-script", "30:Spcae:down"}, "'Spcae' is not a key name"},
+        {{"--input-script", "30:Mouse0:down"}, "'Mouse0' is not a key name"},
+        {{"--headless", "--input-script", "30:W:down"}, "needs the window"},
     };
     for (const auto& [args, message] : cases) {
         std::ostringstream out, err;

@@ -1,33 +1,15 @@
 // The program in a window under a virtual display: it draws a small scene and its HUD and saves a frame.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
-#include <sys/wait.h>
 
 #include "render/Pixels.h"
+#include "render/Program.h"
 #include "support/GameEngine.h"
 
 using namespace test;
 
 namespace {
-
-struct ProgramRun {
-    int status;
-    std::string err;
-};
-
-// Runs the program with its configuration folder in `config`, capturing standard error.
-ProgramRun runProgram(const std::filesystem::path& config, const std::string& args) {
-    const std::string cmd = "XDG_CONFIG_HOME='" + config.string() + "' " + SKYLINE_BINARY + " " + args + " 2>&1 1>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string err;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = fread(buf.data(), 1, buf.size(), pipe)) err.append(buf.data(), n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
-}
 
 Frame screenshotOf(const TempDir& dir, const std::string& resolution, ProgramRun* run = nullptr) {
     const auto shot = dir.path / ("shot-" + resolution + ".png");

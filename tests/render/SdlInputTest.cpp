@@ -38,6 +38,12 @@ TEST(SdlKeys, MapToTheGameKeyCodes) {
         {SDLK_F13, KeyCode::None},      {SDLK_KP_0, KeyCode::None},
     };
     for (auto [sdl, key] : cases) EXPECT_EQ(keyCodeFromSdl(sdl), key) << SDL_GetKeyName(sdl);
+    // Every named key goes back to SDL's, so scripted keys reach the game as typed ones do.
+    for (const auto& [name, key] : keyNames()) {
+        const bool button = key == KeyCode::None || key == KeyCode::Mouse0 || key == KeyCode::Mouse1 || key == KeyCode::Mouse2;
+        EXPECT_EQ(keyCodeFromSdl(sdlKeyFromKeyCode(key)), button ? KeyCode::None : key) << name;
+    }
+    EXPECT_EQ(sdlKeyFromKeyCode(KeyCode::Mouse0), SDLK_UNKNOWN);
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_LEFT), KeyCode::Mouse0);
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_RIGHT), KeyCode::Mouse1);
     EXPECT_EQ(mouseButtonFromSdl(SDL_BUTTON_MIDDLE), KeyCode::Mouse2);

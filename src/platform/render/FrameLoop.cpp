@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <ostream>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/OverlayMenu.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlInput.h"
@@ -54,6 +58,44 @@ void drawStill(Engine& engine, Renderer& renderer) {
     renderer.window().swap();
 }
 
+constexpr float scriptedFrame = 1.0f / 60.0f;
+
+// Puts the script's keys for `frame` into SDL's queue, as the keyboard would; `next` walks the sorted script.
+void typeScriptedKeys(const std::vector<ScriptedKey>& script, std::size_t& next, long long frame, Uint32 windowId) {
+    for (; next < script.size() && script[next].frame <= frame; ++next) {
+        const ScriptedKey& k = script[next];
+        SDL_Event e{};
+        e.type = k.down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = windowId;
+        e.key.state = k.down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sdlKeyFromKeyCode(k.key);
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+        SDL_PushEvent(&e);
+    }
+}
+
+void traceScreenshot(Engine& engine, const ScheduledScreenshot& shot, const std::vector<std::string>& objects) {
+    if (!engine.tracing()) return;
+    nlohmann::json positions = nlohmann::json::object();
+    for (const std::string& path : objects) {
+        SceneObject* o = engine.activeScene().find(path);
+        if (!o) o = engine.persistentScene().find(path);
+        if (!o) {
+            positions[path] = nullptr;
+            continue;
+        }
+        const Vec3 p = o->transform().position();
+        positions[path] = {p.x, p.y, p.z};
+    }
+    engine.trace("screenshot", {{"file", shot.file.string()}, {"positions", positions}});
+}
+
+template <class T>
+std::vector<T> byFrame(std::vector<T> items) {
+    std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) { return a.frame < b.frame; });
+    return items;
+}
+
 }  // namespace
 
 int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& settings, std::ostream& err) {
@@ -63,7 +105,11 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
     auto last = Clock::now();
     OverlayMenu* menu = settings.menu;
     SdlInput input(engine, renderer.window(), menu);
+    const std::vector<ScriptedKey> script = byFrame(settings.script);
+    const std::vector<ScheduledScreenshot> screenshots = byFrame(settings.screenshots);
+    std::size_t nextKey = 0, nextShot = 0;
     for (;;) {
+        if (!paused && !menuShown) typeScriptedKeys(script, nextKey, frames + 1, SDL_GetWindowID(renderer.window().handle()));
         SDL_Event e;
         bool wait = paused || menuShown;
         while (wait ? SDL_WaitEventTimeout(&e, 250) : SDL_PollEvent(&e)) {
@@ -110,14 +156,15 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
         if (paused) continue;
 
         const auto now = Clock::now();
-        engine.step(std::chrono::duration<float>(now - last).count());
+        engine.step(script.empty() ? std::chrono::duration<float>(now - last).count() : scriptedFrame);
         last = now;
         ++frames;
         try {
-            if (!settings.screenshot.empty() && frames == settings.screenshotFrame) {
-                renderer.saveScreenshot(settings.screenshot);
-                return 0;
+            for (; nextShot < screenshots.size() && screenshots[nextShot].frame <= frames; ++nextShot) {
+                renderer.saveScreenshot(screenshots[nextShot].file);
+                traceScreenshot(engine, screenshots[nextShot], settings.tracedObjects);
             }
+            if (!screenshots.empty() && nextShot == screenshots.size()) return 0;
             if (screenshotWanted) {
                 screenshotWanted = false;
                 const auto file = screenshotName(settings.screenshotFolder);
@@ -126,7 +173,7 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             }
         } catch (const std::exception& ex) {
             err << "skyline: " << ex.what() << "\n";
-            if (!settings.screenshot.empty()) return 1;
+            if (!screenshots.empty()) return 1;
         }
         renderer.window().swap();
         if (settings.frames && frames >= *settings.frames) return 0;

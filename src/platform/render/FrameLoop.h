@@ -2,6 +2,10 @@
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/KeyCode.h"
 
 namespace engine {
 
@@ -9,19 +13,37 @@ class Engine;
 class OverlayMenu;
 class Renderer;
 
+// A key pressed or let go as if typed on the keyboard, just before frame `frame` (from 1) is stepped.
+struct ScriptedKey {
+    long long frame = 1;
+    KeyCode key = KeyCode::None;
+    bool down = true;
+};
+
+// A frame saved as a PNG once frame `frame` (from 1) is drawn.
+struct ScheduledScreenshot {
+    long long frame = 1;
+    std::filesystem::path file;
+};
+
 struct FrameLoopSettings {
     bool pauseOnFocusLoss = true;
-    std::optional<long long> frames;    // end after this many frames
-    std::filesystem::path screenshot;   // when set: saved after frame `screenshotFrame`, which ends the loop
-    long long screenshotFrame = 1;
-    std::filesystem::path screenshotFolder;  // where F12 saves
-    OverlayMenu* menu = nullptr;             // opened and closed by F1 when set
+    std::optional<long long> frames;                 // end after this many frames
+    std::vector<ScheduledScreenshot> screenshots;    // the last one ends the loop
+    std::filesystem::path screenshotFolder;          // where F12 saves
+    OverlayMenu* menu = nullptr;                     // opened and closed by F1 when set
+    // Keys typed by the loop itself, through the same events as the keyboard's. With a script every frame
+    // lasts 1/60 s, so a run plays the same each time whatever the machine's speed.
+    std::vector<ScriptedKey> script;
+    // Objects (paths from the scene roots) whose world positions go with each screenshot's trace line.
+    std::vector<std::string> tracedObjects;
 };
 
 // Runs the engine in real time, one frame per displayed frame, until the window closes or the settings end
 // the run. Keyboard, mouse, touch and game controller events go to the engine's input (see SdlInput). F1
 // opens and closes the settings' menu, F3 shows and hides the frame rate, F12 saves a screenshot. While the
 // menu is open, and while the window is out of focus (if the settings say so), the game stands still.
+// Every scheduled screenshot is traced ("screenshot": frame, file, and the traced objects' positions).
 // Returns the program's exit status.
 int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& settings, std::ostream& err);
 

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/GamepadSource.h"
@@ -43,28 +45,35 @@ std::optional<GamepadButton> gamepadButtonFromSdl(int sdlButton) {
     }
 }
 
+namespace {
+
+// The keys outside the runs of letters, digits and function keys, which SDL and the game number alike.
+constexpr std::pair<int, KeyCode> namedKeys[] = {
+    {SDLK_SPACE, KeyCode::Space},      {SDLK_ESCAPE, KeyCode::Escape},     {SDLK_RETURN, KeyCode::Return},
+    {SDLK_TAB, KeyCode::Tab},          {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_UP, KeyCode::UpArrow},
+    {SDLK_DOWN, KeyCode::DownArrow},   {SDLK_LEFT, KeyCode::LeftArrow},    {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_HOME, KeyCode::Home},        {SDLK_END, KeyCode::End},           {SDLK_LSHIFT, KeyCode::LeftShift},
+    {SDLK_RSHIFT, KeyCode::RightShift}, {SDLK_LCTRL, KeyCode::LeftControl}, {SDLK_LALT, KeyCode::LeftAlt},
+};
+
+}  // namespace
+
 KeyCode keyCodeFromSdl(int key) {
     // SDL's letters and digits are their ASCII codes, as ours are.
     if ((key >= SDLK_a && key <= SDLK_z) || (key >= SDLK_0 && key <= SDLK_9)) return static_cast<KeyCode>(key);
     if (key >= SDLK_F1 && key <= SDLK_F12) return offset(KeyCode::F1, key - SDLK_F1);
-    switch (key) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_HOME: return KeyCode::Home;
-        case SDLK_END: return KeyCode::End;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        default: return KeyCode::None;
-    }
+    for (const auto& [sdl, code] : namedKeys)
+        if (sdl == key) return code;
+    return KeyCode::None;
+}
+
+int sdlKeyFromKeyCode(KeyCode key) {
+    const int code = static_cast<int>(key);
+    if ((key >= KeyCode::A && key <= KeyCode::Z) || (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)) return code;
+    if (key >= KeyCode::F1 && key <= KeyCode::F12) return SDLK_F1 + (code - static_cast<int>(KeyCode::F1));
+    for (const auto& [sdl, named] : namedKeys)
+        if (named == key) return sdl;
+    return SDLK_UNKNOWN;
 }
 
 KeyCode mouseButtonFromSdl(int button) {

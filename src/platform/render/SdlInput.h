@@ -19,6 +19,8 @@ class Window;
 
 // The key code of an SDL key (an SDL_Keycode), or KeyCode::None for a key the game does not use.
 KeyCode keyCodeFromSdl(int sdlKey);
+// The SDL key of one of the game's keys; SDLK_UNKNOWN (0) for the mouse buttons and KeyCode::None.
+int sdlKeyFromKeyCode(KeyCode key);
 // Mouse0, Mouse1 and Mouse2 for SDL's left, right and middle buttons; KeyCode::None for others.
 KeyCode mouseButtonFromSdl(int sdlButton);
 // The pad button of an SDL game controller button, or nothing for one the game does not use.
