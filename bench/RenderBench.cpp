@@ -6,11 +6,14 @@
 #include <cstdlib>
 
 #include "GameTypes.h"
+#include "app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
+#include "platform/settings/StoredSettings.h"
 
 using namespace engine;
 using json = nlohmann::json;
@@ -55,11 +58,25 @@ json hud() {
                                    {"alignment", "MiddleRight"}})})}};
 }
 
-void runFrames(benchmark::State& state, const json& scene) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        state.SkipWithError("needs a display: run under xvfb-run");
-        return;
+bool haveDisplay(benchmark::State& state) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return true;
+    state.SkipWithError("needs a display: run under xvfb-run");
+    return false;
+}
+
+void measureFrames(benchmark::State& state, Engine& e, Renderer& renderer) {
+    for (int i = 0; i < 5; ++i) e.step(1 / 60.0f);
+    for (auto _ : state) {
+        e.step(1 / 60.0f);
+        glFinish();
+        renderer.window().swap();
     }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["mesh_draws"] = renderer.meshDrawCalls();
+}
+
+void runFrames(benchmark::State& state, const json& scene) {
+    if (!haveDisplay(state)) return;
     game::registerTypes();
     Engine e(ProjectSettings::load(assets / "project.json"), assets);
     e.log().setEcho(false);
@@ -69,14 +86,7 @@ void runFrames(benchmark::State& state, const json& scene) {
     auto built = std::make_unique<Scene>(e, "bench");
     SceneLoader(e).buildScene(scene, "bench.json", *built);
     e.activateScene(std::move(built));
-    for (int i = 0; i < 5; ++i) e.step(1 / 60.0f);
-    for (auto _ : state) {
-        e.step(1 / 60.0f);
-        glFinish();
-        renderer.window().swap();
-    }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["mesh_draws"] = renderer.meshDrawCalls();
+    measureFrames(state, e, renderer);
 }
 
 json sceneAround(json content) {
@@ -106,3 +116,24 @@ void BM_RenderCity(benchmark::State& state) {
 BENCHMARK(BM_RenderCity)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+// The shipped Sandbox as the program runs it (every engine system, the hero, enemies, fires and the HUD), standing
+// still. The budget: 60 fps at 1280 x 720 on two cores of Mesa's software renderer:
+//   taskset -c 0,1 env LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
+//     build/bench/skyline_bench --benchmark_filter=Sandbox
+void BM_RenderSandbox(benchmark::State& state) {
+    if (!haveDisplay(state)) return;
+    game::registerTypes();
+    const auto dataDir = std::filesystem::temp_directory_path() / "skyline-bench-settings";
+    std::filesystem::remove_all(dataDir);
+    auto settings = StoredSettings::open(dataDir / StoredSettings::fileName);
+    Engine e(ProjectSettings::load(assets / "project.json"), assets);
+    e.log().setEcho(false);
+    e.setSettings(settings.get());
+    app::addSystems(e, {});
+    e.scenes().loadNow("Sandbox");
+    WindowSettings window;
+    window.vsync = false;
+    measureFrames(state, e, addRenderer(e, window));
+}
+BENCHMARK(BM_RenderSandbox)->Unit(benchmark::kMillisecond)->UseRealTime();
