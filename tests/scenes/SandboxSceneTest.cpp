@@ -291,7 +291,7 @@ TEST_F(SandboxScene, MeleeEnemyWalksRoundACrateStrikesEveryAttackDelayAndDespawn
         400);
     ASSERT_NE(walked, -1);
     EXPECT_GT(walked * dt(), 6.0f / 3.0f);  // at most its speed of 3 m/s
-    EXPECT_GT(nearestToCrate, 0.6f);        // never through the crate
+    EXPECT_GT(nearestToCrate, 1.0f);        // never over the crate (0.85 m centre to corner)
 
     FightBehaviour& fight = get<FightBehaviour>("Hero");
     ASSERT_NE(stepUntil([&] { return fight.currentTarget.get() == &enemy.transform(); }, 30), -1);
