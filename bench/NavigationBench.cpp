@@ -1,11 +1,12 @@
-// Navigation: one crowd update of 30 agents walking through our components, against a bare Detour crowd of
-// 30 agents with the same parameters on the same mesh.
+// Navigation: one crowd update of 30 agents walking through our components, timed side by side with a bare
+// Detour crowd of 30 agents with the same parameters on the same mesh.
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -53,72 +54,98 @@ NavGeometry levelGeometry() {
     return g;
 }
 
-void BM_CrowdThroughComponents(benchmark::State& state) {
+// 30 agents walking through our components.
+struct ComponentCrowd {
     Engine engine;
-    engine.log().setEcho(false);
-    auto& nav = engine.addSystem<NavMesh>(engine);
-    for (const Box& b : level) {
-        SceneObject& o = engine.instantiateEmpty("Box");
-        o.transform().setPosition(b.center);
-        auto& s = o.addComponent<NavMeshSource>();
-        s.size = b.size;
-        s.area = b.walkable ? NavMeshArea::Walkable : NavMeshArea::Obstacle;
-    }
-    nav.build();
     std::vector<NavMeshAgent*> agents;
-    for (int i = 0; i < agentCount; ++i) {
-        SceneObject& o = engine.instantiateEmpty("Agent");
-        o.transform().setPosition(start(i));
-        agents.push_back(&o.addComponent<NavMeshAgent>());
-        agents.back()->setDestination(goal(i, 0));
-    }
     int frames = 0;
-    for (auto _ : state) {
+
+    ComponentCrowd() {
+        engine.log().setEcho(false);
+        auto& nav = engine.addSystem<NavMesh>(engine);
+        for (const Box& b : level) {
+            SceneObject& o = engine.instantiateEmpty("Box");
+            o.transform().setPosition(b.center);
+            auto& s = o.addComponent<NavMeshSource>();
+            s.size = b.size;
+            s.area = b.walkable ? NavMeshArea::Walkable : NavMeshArea::Obstacle;
+        }
+        nav.build();
+        for (int i = 0; i < agentCount; ++i) {
+            SceneObject& o = engine.instantiateEmpty("Agent");
+            o.transform().setPosition(start(i));
+            agents.push_back(&o.addComponent<NavMeshAgent>());
+            agents.back()->setDestination(goal(i, 0));
+        }
+    }
+    void step() {
         engine.step(frame);
         if (++frames % framesPerLeg == 0)
             for (int i = 0; i < agentCount; ++i) agents[static_cast<std::size_t>(i)]->setDestination(goal(i, frames / framesPerLeg));
     }
-    state.SetItemsProcessed(state.iterations() * agentCount);
-}
-BENCHMARK(BM_CrowdThroughComponents)->Unit(benchmark::kMicrosecond)->Iterations(3 * framesPerLeg);
+};
 
-void BM_CrowdBareDetour(benchmark::State& state) {
+// The same 30 agents on a bare Detour crowd with the same parameters on the same mesh.
+struct BareCrowd {
     NavMeshBuildResult built = buildNavMesh(levelGeometry(), NavMeshBuildSettings{});
-    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
-    query->init(built.mesh.get(), 2048);
-    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd(dtAllocCrowd(), dtFreeCrowd);
-    crowd->init(64, 0.5f, built.mesh.get());
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{dtAllocNavMeshQuery(), dtFreeNavMeshQuery};
+    std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd{dtAllocCrowd(), dtFreeCrowd};
     dtQueryFilter filter;
-    const float extents[3] = {2, 4, 2};
-    auto request = [&](int agent, const Vec3& target) {
+    int frames = 0;
+
+    BareCrowd() {
+        query->init(built.mesh.get(), 2048);
+        crowd->init(64, 0.5f, built.mesh.get());
+        for (int i = 0; i < agentCount; ++i) {
+            dtCrowdAgentParams p{};
+            p.radius = 0.5f;
+            p.height = 2;
+            p.maxAcceleration = 8;
+            p.maxSpeed = 3.5f;
+            p.collisionQueryRange = p.radius * 12;
+            p.pathOptimizationRange = p.radius * 30;
+            p.separationWeight = 2;
+            p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
+                            DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+            const Vec3 at = start(i);
+            const int index = crowd->addAgent(&at.x, &p);
+            request(index, goal(i, 0));
+        }
+    }
+    void request(int agent, const Vec3& target) {
+        const float extents[3] = {2, 4, 2};
         dtPolyRef ref = 0;
         float onMesh[3];
         query->findNearestPoly(&target.x, extents, &filter, &ref, onMesh);
         crowd->requestMoveTarget(agent, ref, onMesh);
-    };
-    for (int i = 0; i < agentCount; ++i) {
-        dtCrowdAgentParams p{};
-        p.radius = 0.5f;
-        p.height = 2;
-        p.maxAcceleration = 8;
-        p.maxSpeed = 3.5f;
-        p.collisionQueryRange = p.radius * 12;
-        p.pathOptimizationRange = p.radius * 30;
-        p.separationWeight = 2;
-        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                        DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-        const Vec3 at = start(i);
-        const int index = crowd->addAgent(&at.x, &p);
-        request(index, goal(i, 0));
     }
-    int frames = 0;
-    for (auto _ : state) {
+    void step() {
         crowd->update(frame, nullptr);
         if (++frames % framesPerLeg == 0)
             for (int i = 0; i < agentCount; ++i) request(i, goal(i, frames / framesPerLeg));
     }
+};
+
+// Both crowds take the same frames side by side; the time is ours, `ratio` is ours over Detour's alone.
+void BM_CrowdUpdate30Agents(benchmark::State& state) {
+    ComponentCrowd ours;
+    BareCrowd bare;
+    using Clock = std::chrono::steady_clock;
+    double oursTotal = 0, bareTotal = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours.step();
+        const auto t1 = Clock::now();
+        bare.step();
+        const auto t2 = Clock::now();
+        oursTotal += std::chrono::duration<double>(t1 - t0).count();
+        bareTotal += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
     state.SetItemsProcessed(state.iterations() * agentCount);
+    state.counters["bare_us"] = bareTotal / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = bareTotal > 0 ? oursTotal / bareTotal : 0;
 }
-BENCHMARK(BM_CrowdBareDetour)->Unit(benchmark::kMicrosecond)->Iterations(3 * framesPerLeg);
+BENCHMARK(BM_CrowdUpdate30Agents)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3 * framesPerLeg);
 
 }  // namespace

@@ -22,7 +22,6 @@ namespace {
 constexpr engine::KeyCode aimKey = engine::KeyCode::End;
 // The spine faces this far to the hero's right of its facing, so the shoulders square up to the aim.
 constexpr float spineTwist = 28;
-constexpr float standingDampTime = 0.1f;
 }  // namespace
 
 void AimBehaviour::awake() {
@@ -92,9 +91,7 @@ void AimBehaviour::toggle() {
 
 void AimBehaviour::LocalFixedUpdate() {
     Rotate();
-    // The hero stands while aiming: the walking behaviour, which drives "Speed", does not run now.
-    if (engine::Animator* animator = behaviour->GetAnimator())
-        animator->setFloat(animator_speed, 0, standingDampTime, time().deltaTime);
+    standStill();
 }
 
 void AimBehaviour::Rotate() {

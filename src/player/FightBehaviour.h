@@ -58,7 +58,7 @@ public:
     engine::Routine FOVRoutine();
     engine::Routine CRAttackStateCheck();
     engine::Routine CRAttackCD();
-    void HandleFightMode() {}
+    void HandleFightMode() { standStill(); }
 
     void LocalFixedUpdate() override { HandleFightMode(); }
 

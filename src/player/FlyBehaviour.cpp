@@ -56,7 +56,13 @@ void FlyBehaviour::toggle() {
     fly = switchedOn_;
     // A jump in progress must not keep the walking behaviour locked.
     behaviour->UnlockTempBehaviour(behaviour->GetDefaultBehaviour());
-    if (engine::Rigidbody* body = behaviour->GetRigidBody()) body->setUseGravity(!fly);
+    if (engine::Rigidbody* body = behaviour->GetRigidBody()) {
+        body->setUseGravity(!fly);
+        // The thrust is a steady acceleration; in the air the drag alone sets the cruising speed, and on the
+        // ground a drag that high would stall every jump.
+        if (fly) groundDrag_ = body->drag();
+        body->setDrag(fly ? airDrag : groundDrag_);
+    }
     if (fly) {
         behaviour->RegisterBehaviour(behaviourCode);
         setFreeLookFieldOfView(flyingFOV);
@@ -130,7 +136,8 @@ void FlyBehaviour::setFreeLookFieldOfView(float degrees) {
 void FlyBehaviour::describe(engine::TypeBuilder<FlyBehaviour>& t) {
     t.field("flySpeed", &FlyBehaviour::flySpeed).field("sprintFactor", &FlyBehaviour::sprintFactor)
         .field("flyingFOV", &FlyBehaviour::flyingFOV).field("c", &FlyBehaviour::c).field("tilt", &FlyBehaviour::tilt)
-        .field("speedLines", &FlyBehaviour::speedLines).field("vol", &FlyBehaviour::vol);
+        .field("speedLines", &FlyBehaviour::speedLines).field("vol", &FlyBehaviour::vol)
+        .field("airDrag", &FlyBehaviour::airDrag);
 }
 
 }  // namespace game

@@ -33,6 +33,8 @@ public:
     engine::Ref<engine::PostProcessVolume> vol;
     // The volume's motion-blur effect, when its profile has one; it lives in `vol`.
     engine::MotionBlur* blurr = nullptr;
+    // The body's drag while flying, which sets the cruising speed: about 18 m/s, 36 m/s sprinting.
+    float airDrag = 20;
 
     void awake() override;
     void start() override;
@@ -54,6 +56,7 @@ private:
     // What the last toggle switched gravity, the camera and the HUD to. It differs from `fly` after a take-off
     // that another current behaviour refused; the next press then switches them back.
     bool switchedOn_ = false;
+    float groundDrag_ = 0;  // the body's drag before take-off, given back on landing
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <typeinfo>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
 #include "player/BasicBehaviour.h"
 
 namespace game {
@@ -21,6 +22,12 @@ void GenericBehaviour::awake() {
     animator_speed = engine::Animator::stringToHash("Speed");
     canSprint = true;
     behaviourCode = codeOf(typeid(*this));
+}
+
+void GenericBehaviour::standStill() {
+    constexpr float dampTime = 0.1f;
+    if (engine::Animator* animator = behaviour ? behaviour->GetAnimator() : nullptr)
+        animator->setFloat(animator_speed, 0, dampTime, time().deltaTime);
 }
 
 }  // namespace game

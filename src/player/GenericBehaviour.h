@@ -30,6 +30,11 @@ public:
 
     // Derived behaviours that have their own awake call this first.
     void awake() override;
+
+protected:
+    // Brings "Speed" down to 0 for the behaviours under which the hero stands: the walking behaviour, which
+    // drives it, is not running then, and the walk's root motion would carry the hero on.
+    void standStill();
 };
 
 }  // namespace game

@@ -210,12 +210,14 @@ TEST(FightBehaviour, FightModeLocksTheCameraOnUntilTheCheckFindsNoTarget) {
     EXPECT_TRUE(cameras.lockOnCamera->enabled());
     EXPECT_FALSE(cameras.FreeLook->enabled());
 
-    // While fighting, the walking behaviour's physics step does not run.
+    // While fighting, the walking behaviour's physics step does not run, and the hero comes to a stand.
+    a.heroAnimator.setFloat("Speed", 1);
     a.frames(1);
     int walking = a.walker.steps;
     a.frames(60);
     EXPECT_TRUE(a.fight.fighting);
     EXPECT_EQ(a.walker.steps, walking);
+    EXPECT_NEAR(a.heroAnimator.getFloat("Speed"), 0, 0.01f);
 
     // The enemy leaves: a scan lets go within 0.1 s, a check leaves fight mode within 0.2 s more.
     a.place(a.dummy, {0, 0, 10});

@@ -20,8 +20,9 @@ struct FlyBehaviourTest : ::testing::Test, FlyScene {};
 
 TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
     camera().setRotation(math::euler(-30, 45, 0));  // looking 30 degrees up, to the right front
-    body().setDrag(20);                              // the scene's drag limits the flight speed
+    body().setDrag(0.5f);
     tap(KeyCode::F);
+    EXPECT_FLOAT_EQ(body().drag(), fly().airDrag) << "in the air the drag sets the cruising speed";
     EXPECT_TRUE(fly().fly);
     EXPECT_TRUE(manager().IsCurrentBehaviour(fly().behaviourCode));
     EXPECT_FALSE(body().useGravity());
@@ -37,9 +38,9 @@ TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
     EXPECT_EQ(capsule().direction(), 2) << "lying along the flight";
 
     controls->setStick({0, 0});
-    body().setDrag(0);
     tap(KeyCode::F);
     EXPECT_FALSE(fly().fly);
+    EXPECT_FLOAT_EQ(body().drag(), 0.5f) << "the ground drag comes back on landing";
     EXPECT_TRUE(manager().IsCurrentBehaviour(motion().behaviourCode));
     EXPECT_TRUE(body().useGravity());
     EXPECT_FALSE(animator().getBool("Fly"));
@@ -54,6 +55,7 @@ TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
 TEST(FlyBehaviour, SprintingDoublesTheThrustAndShowsSpeedLinesAndMotionBlur) {
     for (bool sprint : {false, true}) {
         FlyScene s;
+        s.fly().airDrag = 0;  // the thrust alone, without the air's drag
         s.tap(KeyCode::F);
         s.controls->setStick({0, 1});
         if (sprint) s.controls->press(KeyCode::LeftShift);

@@ -1,0 +1,160 @@
+// The Sandbox scene without rendering: one whole frame of the hub, the hero and three melee enemies; and one
+// physics step with 20 melee enemies, timed against a bare Bullet world holding the same bodies, as a ratio.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "GameTypes.h"
+#include "app/Systems.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
+#include "platform/data/Assets.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/settings/StoredSettings.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float frame = 1.0f / 60.0f;
+
+// The Sandbox loaded with the systems of a real run, over a throw-away settings file.
+struct Sandbox {
+    std::filesystem::path dir;
+    std::unique_ptr<StoredSettings> store;
+    std::unique_ptr<Engine> engine;
+
+    Sandbox() {
+        game::registerTypes();
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() / ("skyline-bench-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        store = StoredSettings::open(dir / StoredSettings::fileName);
+        const std::filesystem::path assets = SKYLINE_ASSET_DIR;
+        engine = std::make_unique<Engine>(ProjectSettings::load(assets / "project.json"), assets);
+        engine->log().setEcho(false);
+        engine->setSettings(store.get());
+        app::addSystems(*engine, {AdMode::None, "", true});
+        engine->scenes().loadNow("Sandbox");
+    }
+    ~Sandbox() {
+        engine.reset();
+        store.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+void BM_SandboxFrame(benchmark::State& state) {
+    Sandbox s;
+    s.engine->runFrames(60, frame);
+    const Vec3 before = s.engine->find("Enemies/Goon 2")->transform().position();
+    for (auto _ : state) s.engine->runFrames(1, frame);
+    state.counters["goon_moved_m"] = glm::length(s.engine->find("Enemies/Goon 2")->transform().position() - before);
+}
+BENCHMARK(BM_SandboxFrame)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+
+btTransform bulletPose(const Transform& t, const Vec3& centre) {
+    const Quat q = t.rotation();
+    const Vec3 p = t.position() + q * (centre * t.lossyScale());
+    return btTransform(btQuaternion(q.x, q.y, q.z, q.w), btVector3(p.x, p.y, p.z));
+}
+
+// A bare Bullet world with a copy of every collider of a scene: its shape, pose, mass and kinematic flag.
+struct BareWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+
+    explicit BareWorld(Engine& engine) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        engine.activeScene().forEachObject([&](SceneObject& o) {
+            if (!o.activeInHierarchy()) return;
+            for (auto& c : o.components())
+                if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->isActiveAndEnabled())
+                    add(*collider);
+        });
+    }
+    ~BareWorld() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+    }
+
+    void add(const Collider& c) {
+        const Vec3 s = c.transform().lossyScale();
+        std::unique_ptr<btCollisionShape> shape;
+        if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+            const Vec3 h = box->size() * s * 0.5f;
+            shape = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
+        } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) {
+            shape = std::make_unique<btCapsuleShape>(capsule->radius(), capsule->height() - 2 * capsule->radius());
+        } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
+            shape = std::make_unique<btSphereShape>(sphere->radius());
+        } else {
+            return;
+        }
+        const Rigidbody* rb = c.getComponent<Rigidbody>();
+        const bool dynamic = rb && !rb->isKinematic();
+        const float mass = dynamic ? rb->mass() : 0;
+        btVector3 inertia(0, 0, 0);
+        if (dynamic) shape->calculateLocalInertia(mass, inertia);
+        auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape.get(), inertia));
+        body->setWorldTransform(bulletPose(c.transform(), c.center()));
+        if (rb && rb->isKinematic()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (c.isTrigger()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        if (dynamic) body->setAngularFactor(btVector3(0, 0, 0));
+        world.addRigidBody(body.get());
+        shapes.push_back(std::move(shape));
+        bodies.push_back(std::move(body));
+    }
+    void wake() {
+        for (auto& b : bodies)
+            if (b->getInvMass() > 0) b->activate();
+    }
+};
+
+void BM_SandboxPhysicsStep20Enemies(benchmark::State& state) {
+    Sandbox s;
+    Engine& engine = *s.engine;
+    // The parked vehicles' wheels are ray casts, not bodies; they would not be in the bare world.
+    if (SceneObject* vehicles = engine.find("Vehicles")) vehicles->setActive(false);
+    const auto enemy = engine.assets().get<Template>("MeleeEnemy");
+    for (int i = 0; i < 17; ++i)
+        engine.instantiate(*enemy, Vec3(-12.0f + 3.0f * static_cast<float>(i % 9), 0, 26.0f + 3.0f * static_cast<float>(i / 9)),
+                           Quat(1, 0, 0, 0));
+    engine.runFrames(30, frame);
+    PhysicsWorld& world = *engine.system<PhysicsWorld>();
+    BareWorld bare(engine);
+    for (int i = 0; i < 50; ++i) bare.world.stepSimulation(0.02f, 0);
+    using Clock = std::chrono::steady_clock;
+    double ours = 0, theirs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        world.physicsStep(engine, 0.02f);
+        auto t1 = Clock::now();
+        bare.wake();
+        bare.world.stepSimulation(0.02f, 0);
+        auto t2 = Clock::now();
+        ours += std::chrono::duration<double>(t1 - t0).count();
+        theirs += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["bodies"] = static_cast<double>(bare.bodies.size());
+    state.counters["bare_us"] = theirs / static_cast<double>(state.iterations()) * 1e6;
+    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+}
+BENCHMARK(BM_SandboxPhysicsStep20Enemies)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2000);
+
+}  // namespace
