@@ -159,9 +159,14 @@ TEST_F(SandboxScene, FTakesOffFliesAlongTheViewAndFAgainLands) {
     controls->setAxis(Axis::Vertical, 1);
     seconds(1);
     const Vec3 moved = heroPosition() - from;
+    const float speed = glm::length(heroBody().velocity());
+    seconds(0.5f);
+    const float later = glm::length(heroBody().velocity());
     controls->setAxis(Axis::Vertical, 0);
-    EXPECT_GT(glm::length(moved), 3.0f);
     EXPECT_GT(glm::dot(glm::normalize(moved), view), 0.9f);
+    // The air's drag holds the thrust to a cruising speed.
+    EXPECT_GT(speed, 3.0f);
+    EXPECT_NEAR(later, speed, 0.05f * speed);
 
     tap(KeyCode::F);
     EXPECT_TRUE(heroBody().useGravity());
