@@ -1,0 +1,340 @@
+// The shipped Sandbox scene with the systems of a real run: the hero and the melee enemies driven only through
+// the on-screen controls, stepped one physics step per frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "enemies/MeleeEnemy.h"
+#include "interaction/Fire.h"
+#include "platform/animation/Animator.h"
+#include "platform/graphics/ParticleSystem.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Ui.h"
+#include "player/AimBehaviour.h"
+#include "player/FightBehaviour.h"
+#include "player/MotionBehaviour.h"
+#include "player/Player.h"
+#include "player/Projectile.h"
+#include "support/GameEngine.h"
+
+using namespace test;
+using namespace game;
+
+namespace {
+
+constexpr const char* goons[] = {"Enemies/Goon 1", "Enemies/Goon 2", "Enemies/Goon 3"};
+
+class SandboxScene : public ::testing::Test {
+protected:
+    GameEngine e;
+    VirtualControls* controls = nullptr;
+
+    SandboxScene() {
+        e.addRunSystems();
+        controls = e.system<TouchInput>()->source<VirtualControls>();
+        e.scenes().loadNow("Sandbox");
+        steps(1);
+    }
+
+    float dt() const { return e.time().fixedDeltaTime; }
+    void steps(int n) { e.runFrames(n, dt()); }
+    void seconds(float s) { steps(static_cast<int>(s / dt() + 0.5f)); }
+    // Holds a key for one frame and lets it go for the next, so a later tap is a new press.
+    void tap(KeyCode key) {
+        controls->press(key);
+        steps(1);
+        controls->release(key);
+        steps(1);
+    }
+    // Steps until `done` holds; the steps it took, or -1 after `limit`.
+    int stepUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 1; i <= limit; ++i) {
+            steps(1);
+            if (done()) return i;
+        }
+        return -1;
+    }
+
+    SceneObject& at(std::string_view path) {
+        SceneObject* o = e.activeScene().find(path);
+        if (!o) throw std::runtime_error("no object " + std::string(path));
+        return *o;
+    }
+    template <class T> T& get(std::string_view path) {
+        T* c = at(path).getComponent<T>();
+        if (!c) throw std::runtime_error("no component on " + std::string(path));
+        return *c;
+    }
+    SceneObject& hero() { return at("Hero"); }
+    Player& player() { return get<Player>("Hero"); }
+    Animator& heroAnimator() { return get<Animator>("Hero"); }
+    Rigidbody& heroBody() { return get<Rigidbody>("Hero"); }
+    Vec3 heroPosition() { return hero().transform().position(); }
+    MeleeEnemy& goon(int i) { return get<MeleeEnemy>(goons[i]); }
+    Transform& mainCamera() { return at("Cameras/CarCamera/Main Camera").transform(); }
+
+    // Leaves only goon `keep` (or none) in the arena.
+    void isolate(int keep) {
+        for (int i = 0; i < 3; ++i) at(goons[i]).setActive(i == keep);
+    }
+    // Puts an enemy on the navigation mesh at `position`, its collider there before the next query.
+    void placeEnemy(int i, Vec3 position) {
+        get<NavMeshAgent>(goons[i]).warp(position);
+        e.system<PhysicsWorld>()->syncTransforms();
+    }
+    void placeHero(Vec3 position) {
+        hero().transform().setPosition(position);
+        e.system<PhysicsWorld>()->syncTransforms();
+    }
+    // Switches aiming on and lets the camera settle behind the hero's shoulder.
+    void aim() {
+        tap(KeyCode::End);
+        ASSERT_TRUE(get<AimBehaviour>("Hero").aiming);
+        seconds(1);
+    }
+    // The point `distance` along the ray through the centre of the view.
+    Vec3 alongView(float distance) { return mainCamera().position() + mainCamera().forward() * distance; }
+};
+
+TEST_F(SandboxScene, HoldingForwardWalksByRootMotionAndSprintingRunsFurther) {
+    isolate(-1);
+    struct Case {
+        const char* name;
+        bool sprint;
+        float minDistance, maxDistance;  // 2 s at 1.5 m/s walking, 5.5 m/s running, less the speed-up
+    };
+    const Case cases[] = {{"walk", false, 2.2f, 3.1f}, {"run", true, 7.0f, 11.1f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        placeHero({0, 0, -22});
+        seconds(0.5f);
+        const Vec3 from = heroPosition();
+        if (c.sprint) controls->press(KeyCode::LeftShift);
+        controls->setAxis(Axis::Vertical, 1);
+        seconds(2);
+        const Vec3 moved = heroPosition() - from;
+        controls->setAxis(Axis::Vertical, 0);
+        controls->release(KeyCode::LeftShift);
+        seconds(1);  // comes to a halt
+        EXPECT_GT(moved.z, c.minDistance);
+        EXPECT_LT(moved.z, c.maxDistance);
+        EXPECT_LT(std::abs(moved.x), 0.2f);
+        EXPECT_NEAR(moved.y, 0, 0.05f);
+    }
+}
+
+TEST_F(SandboxScene, SpaceWhileWalkingJumpsToTheJumpHeight) {
+    isolate(-1);
+    const float ground = heroPosition().y;
+    controls->setAxis(Axis::Vertical, 1);
+    seconds(1);
+    tap(KeyCode::Space);
+    float highest = ground;
+    for (int i = 0; i < 100; ++i) {
+        steps(1);
+        highest = std::max(highest, heroPosition().y);
+    }
+    controls->setAxis(Axis::Vertical, 0);
+    const float jumpHeight = get<MotionBehaviour>("Hero").jumpHeight;
+    EXPECT_NEAR(highest - ground, jumpHeight, 0.15f * jumpHeight);
+    EXPECT_NEAR(heroPosition().y, ground, 0.05f);  // landed again
+}
+
+TEST_F(SandboxScene, FTakesOffFliesAlongTheViewAndFAgainLands) {
+    isolate(-1);
+    tap(KeyCode::F);
+    EXPECT_FALSE(heroBody().useGravity());
+    EXPECT_TRUE(heroAnimator().getBool("Fly"));
+
+    seconds(0.5f);
+    const Vec3 view = mainCamera().forward();
+    const Vec3 from = heroPosition();
+    controls->setAxis(Axis::Vertical, 1);
+    seconds(1);
+    const Vec3 moved = heroPosition() - from;
+    const float speed = glm::length(heroBody().velocity());
+    seconds(0.5f);
+    const float later = glm::length(heroBody().velocity());
+    controls->setAxis(Axis::Vertical, 0);
+    EXPECT_GT(glm::dot(glm::normalize(moved), view), 0.9f);
+    // The air's drag holds the thrust to a cruising speed.
+    EXPECT_GT(speed, 3.0f);
+    EXPECT_NEAR(later, speed, 0.05f * speed);
+
+    tap(KeyCode::F);
+    EXPECT_TRUE(heroBody().useGravity());
+    EXPECT_FALSE(heroAnimator().getBool("Fly"));
+    EXPECT_NE(stepUntil([&] { return heroPosition().y < 0.05f; }, 400), -1);
+}
+
+TEST_F(SandboxScene, AimingTurnsTheHeroByMouseXDegreesPerPhysicsStep) {
+    isolate(-1);
+    aim();
+    controls->setAxis(Axis::MouseX, 2);
+    steps(1);  // read in this frame's update, turned from the next physics step on
+    const float before = hero().transform().eulerAngles().y;
+    steps(10);
+    controls->setAxis(Axis::MouseX, 0);
+    float turned = hero().transform().eulerAngles().y - before;
+    if (turned < -180) turned += 360;
+    EXPECT_NEAR(turned, 20, 0.01f);
+}
+
+TEST_F(SandboxScene, BeamOnAnEnemyTakesItsDamageEveryFrameAndPutsOutAFireOnce) {
+    isolate(0);
+    aim();
+    MeleeEnemy& enemy = goon(0);
+    placeEnemy(0, {alongView(10).x, 0, alongView(10).z});
+    steps(1);
+    const int hp = enemy.HP;
+    controls->press(KeyCode::G);
+    steps(20);
+    controls->release(KeyCode::G);
+    steps(1);
+    EXPECT_EQ(hp - enemy.HP, 20 * player().beamDamage);
+
+    // The fire's box sits lower than the view: look down at it.
+    isolate(-1);
+    controls->setAxis(Axis::MouseY, -1);
+    steps(10);
+    controls->setAxis(Axis::MouseY, 0);
+    seconds(0.5f);
+    const Vec3 view = mainCamera().forward();
+    ASSERT_LT(view.y, -0.05f);
+    const float toFireHeight = (mainCamera().position().y - 0.6f) / -view.y;
+    SceneObject& fireObject = at("Fires/Fire 1");
+    Fire& fire = *fireObject.getComponent<Fire>();
+    int hooks = 0;
+    fire.onExtinguished.addListener([&] { ++hooks; });
+    const Vec3 spot = alongView(toFireHeight);
+    fireObject.transform().setPosition({spot.x, 0, spot.z});
+    e.system<PhysicsWorld>()->syncTransforms();
+    ParticleSystem& flames = get<ParticleSystem>("Fires/Fire 1/Flames");
+    ASSERT_TRUE(flames.isPlaying());
+
+    const float extinguishTime = fire.extinguishTime;
+    controls->press(KeyCode::G);
+    seconds(extinguishTime - 0.2f);
+    EXPECT_FALSE(fire.extinguished());
+    EXPECT_TRUE(flames.isPlaying());
+    seconds(0.4f);
+    EXPECT_TRUE(fire.extinguished());
+    seconds(0.5f);
+    controls->release(KeyCode::G);
+    steps(1);
+    EXPECT_EQ(hooks, 1);
+    EXPECT_FALSE(flames.isPlaying());
+    EXPECT_TRUE(get<ParticleSystem>("Fires/Fire 1/Smoke").isPlaying());
+}
+
+TEST_F(SandboxScene, ThreeTimedStrikesOnAnEnemyInFrontDeal10_15And5) {
+    isolate(1);
+    MeleeEnemy& enemy = goon(1);
+    const Vec3 hero = heroPosition();
+    placeEnemy(1, hero + Vec3(0, 0, 1.5f));
+    FightBehaviour& fight = get<FightBehaviour>("Hero");
+    ASSERT_NE(stepUntil([&] { return fight.currentTarget.get() == &enemy.transform(); }, 30), -1);
+
+    std::vector<int> dealt;
+    for (int strike = 0; strike < 3; ++strike) {
+        ASSERT_NE(stepUntil([&] { return !fight.isAttacking; }, 100), -1);
+        const int hp = enemy.HP;
+        tap(KeyCode::Home);
+        dealt.push_back(hp - enemy.HP);
+    }
+    EXPECT_EQ(dealt, (std::vector<int>{10, 15, 5}));
+}
+
+TEST_F(SandboxScene, FireballFliesTwentyFiveUnitsInFiveSecondsAndHitsAnEnemy) {
+    isolate(-1);
+    aim();
+    ASSERT_TRUE(at("HUD/Canvas/Controls/PlayerControls/Shoot").activeSelf());
+    get<engine::Button>("HUD/Canvas/Controls/PlayerControls/Shoot").click();
+    ASSERT_NE(stepUntil([&] { return !e.findObjectsOfType<Projectile>().empty(); }, 60), -1);
+    Transform& ball = e.findObjectsOfType<Projectile>().front()->transform();
+    Ref<Transform> alive(&ball);
+    const Vec3 from = ball.position();
+    seconds(4.9f);
+    ASSERT_TRUE(alive);
+    EXPECT_NEAR(glm::distance(ball.position(), from), 24.5f, 0.3f);
+    seconds(0.2f);
+    EXPECT_FALSE(alive);
+
+    isolate(2);
+    MeleeEnemy& enemy = goon(2);
+    placeEnemy(2, {alongView(12).x, 0, alongView(12).z});
+    steps(1);
+    const int hp = enemy.HP;
+    get<engine::Button>("HUD/Canvas/Controls/PlayerControls/Shoot").click();
+    ASSERT_NE(stepUntil([&] { return enemy.HP != hp; }, 200), -1);
+    EXPECT_EQ(hp - enemy.HP, 20);
+    steps(1);
+    EXPECT_TRUE(e.findObjectsOfType<Projectile>().empty());
+}
+
+TEST_F(SandboxScene, MeleeEnemyWalksRoundACrateStrikesEveryAttackDelayAndDespawnsAfterDying) {
+    isolate(0);
+    MeleeEnemy& enemy = goon(0);
+    // Crate 1 stands between them; the enemy comes from ahead of the hero.
+    const Vec3 crate = at("Arena/Crate 1").transform().position();
+    placeHero(crate + Vec3(0, -crate.y, -4));
+    placeEnemy(0, crate + Vec3(0, -crate.y, 4));
+    float nearestToCrate = 100;
+    const int walked = stepUntil(
+        [&] {
+            const Vec3 p = enemy.transform().position();
+            nearestToCrate = std::min(nearestToCrate, glm::length(Vec2(p.x - crate.x, p.z - crate.z)));
+            return glm::distance(p, heroPosition()) < 2.0f;
+        },
+        400);
+    ASSERT_NE(walked, -1);
+    EXPECT_GT(walked * dt(), 6.0f / 3.0f);  // at most its speed of 3 m/s
+    EXPECT_GT(nearestToCrate, 1.0f);        // never over the crate (0.85 m centre to corner)
+
+    FightBehaviour& fight = get<FightBehaviour>("Hero");
+    ASSERT_NE(stepUntil([&] { return fight.currentTarget.get() == &enemy.transform(); }, 30), -1);
+    ASSERT_TRUE(enemy.playerInRange);
+    std::vector<double> hitTimes;
+    float hp = player().hp;
+    for (int i = 0; i < 400; ++i) {
+        steps(1);
+        if (player().hp != hp) {
+            EXPECT_EQ(hp - player().hp, enemy.Damage);
+            hp = player().hp;
+            hitTimes.push_back(e.time().time);
+        }
+    }
+    // The first blow lands sooner: its punch starts from the walk.
+    ASSERT_GE(hitTimes.size(), 4u);
+    for (std::size_t i = 2; i < hitTimes.size(); ++i)
+        EXPECT_NEAR(hitTimes[i] - hitTimes[i - 1], enemy.attackDelay, 0.05f) << i;
+
+    // It stopped where it came round the crate: the hero turns to face it.
+    Vec3 toEnemy = enemy.transform().position() - heroPosition();
+    toEnemy.y = 0;
+    hero().transform().setRotation(math::lookRotation(glm::normalize(toEnemy)));
+    e.system<PhysicsWorld>()->syncTransforms();
+    int deaths = 0;
+    enemy.OnDeath.addListener([&] { ++deaths; });
+    for (int strike = 0; strike < 20 && !enemy.isDead; ++strike) {
+        ASSERT_NE(stepUntil([&] { return !fight.isAttacking; }, 100), -1);
+        tap(KeyCode::Home);
+    }
+    ASSERT_TRUE(enemy.isDead);
+    const double died = e.time().time;
+    seconds(3.9f);
+    EXPECT_TRUE(enemy.object().activeSelf());
+    seconds(0.2f);
+    EXPECT_FALSE(enemy.object().activeSelf());
+    EXPECT_EQ(deaths, 1);
+    EXPECT_NEAR(e.time().time - died, 4.1f, 0.05f);
+}
+
+}  // namespace
