@@ -33,7 +33,7 @@ public:
     engine::Ref<engine::PostProcessVolume> vol;
     // The volume's motion-blur effect, when its profile has one; it lives in `vol`.
     engine::MotionBlur* blurr = nullptr;
-    // The body's drag while flying, which sets the cruising speed: about 18 m/s, 36 m/s sprinting.
+    // The body's drag while flying: with the thrust it sets the cruising speed, so flight levels off.
     float airDrag = 20;
 
     void awake() override;

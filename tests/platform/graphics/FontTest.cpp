@@ -89,10 +89,18 @@ TEST(TextLayout, AlignsTheBlockInItsBox) {
     for (const Case& c : cases) {
         layout.layout(font(), "Ag", fontSize, c.alignment, box, q);
         const Extent e = extentOf(q);
-        if (c.left >= 0) EXPECT_NEAR(e.min.x, 0, 4);
-        if (c.right >= 0) EXPECT_NEAR(e.max.x, box.x, 4);
-        if (c.bottom >= 0) EXPECT_NEAR(e.min.y, 0, 12);
-        if (c.top >= 0) EXPECT_NEAR(e.max.y, box.y, 12);
+        if (c.left >= 0) {
+            EXPECT_NEAR(e.min.x, 0, 4);
+        }
+        if (c.right >= 0) {
+            EXPECT_NEAR(e.max.x, box.x, 4);
+        }
+        if (c.bottom >= 0) {
+            EXPECT_NEAR(e.min.y, 0, 12);
+        }
+        if (c.top >= 0) {
+            EXPECT_NEAR(e.max.y, box.y, 12);
+        }
     }
     layout.layout(font(), "Ag", fontSize, TextAlignment::MiddleCenter, box, q);
     const Extent e = extentOf(q);
