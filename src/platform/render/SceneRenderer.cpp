@@ -169,8 +169,6 @@ void main() {
 }
 )";
 
-Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
-
 // The planes bounding what a view-projection shows, each as (normal, offset) with the inside positive.
 std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
     const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]}, row1{m[0][1], m[1][1], m[2][1], m[3][1]},
