@@ -119,8 +119,8 @@ BENCHMARK(BM_RenderCity)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The shipped Sandbox as the program runs it (every engine system, the hero, enemies, fires and the HUD), standing
 // still. The budget: 60 fps at 1280 x 720 on two cores of Mesa's software renderer:
-//   taskset -c 0,1 env LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" \
-//     build/bench/skyline_bench --benchmark_filter=Sandbox
+//   taskset -c 0,1 env LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24"
+//     build/bench/skyline_bench --benchmark_filter=Sandbox   (one command line)
 void BM_RenderSandbox(benchmark::State& state) {
     if (!haveDisplay(state)) return;
     game::registerTypes();

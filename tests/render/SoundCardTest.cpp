@@ -39,10 +39,10 @@ TEST(SoundCard, PlaysVoicesWhileTheAudioThreadMixesAndReportsAnUnreadableClipOnc
 
     const AudioClip tone{"tone", 0.5f, nlohmann::json::parse(R"({"wave": "sine", "from": 440, "decay": 0.4})")};
     const AudioClip broken{"broken", 0.5f, nlohmann::json::parse(R"({"wave": "organ"})")};
-    device->startVoice(1, {&tone, 1.0f, 1.0f, true, std::nullopt});
-    device->startVoice(2, {&tone, 0.5f, 2.0f, false, std::nullopt, 0.1f});
-    device->startVoice(3, {&broken, 1.0f, 1.0f, false, std::nullopt});
-    device->startVoice(4, {&broken, 1.0f, 1.0f, false, std::nullopt});
+    device->startVoice(1, {&tone, 1.0f, 1.0f, true, std::nullopt, 0, {}});
+    device->startVoice(2, {&tone, 0.5f, 2.0f, false, std::nullopt, 0.1f, {}});
+    device->startVoice(3, {&broken, 1.0f, 1.0f, false, std::nullopt, 0, {}});
+    device->startVoice(4, {&broken, 1.0f, 1.0f, false, std::nullopt, 0, {}});
     SDL_Delay(60);
     device->setVolume(1, 0.2f);
     device->setPaused(1, true);
