@@ -3,6 +3,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "player/AnimationManager.h"
 #include "player/BabyController.h"
+#include "player/CharacterMover.h"
 #include "player/PlayerCharacterController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerInput.h"
@@ -12,6 +13,7 @@ namespace game {
 
 void registerAltControllerTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::global();
+    r.add<CharacterMover>("CharacterMover");
     r.add<PlayerCharacterController>("PlayerCharacterController");
     r.add<BabyController>("BabyController");
     r.add<RigidBodyController>("RigidBodyController");
