@@ -9,23 +9,15 @@
 
 #include "app/App.h"
 #include "support/GameEngine.h"
+#include "support/Program.h"
 
 using namespace test;
 
 namespace {
 
-int runProgram(const std::string& args) {
-    const std::string cmd = std::string(SKYLINE_BINARY) + " " + args + " >/dev/null 2>&1";
-    const int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 bool traceHasLog(const std::filesystem::path& file, const std::string& text) {
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        const auto j = nlohmann::json::parse(line);
+    for (const auto& j : readTrace(file))
         if (j["kind"] == "log" && j["text"].get<std::string>().find(text) != std::string::npos) return true;
-    }
     return false;
 }
 
@@ -66,11 +58,11 @@ TEST(DeviceOptions, TheAdNetworkTakesItsKeyFromTheStoredSettings) {
     TempDir dir;
     const auto scene = (dataDir() / "scenes" / "Program.json").string();
     const std::string common = "--headless --frames 3 --scene-file " + scene + " --data-dir " + dir.path.string();
-    ASSERT_EQ(runProgram(common + " --ads none --online no --trace " + (dir.path / "a.jsonl").string()), 0);
+    ASSERT_EQ(runProgram(common + " --ads none --online no --trace " + (dir.path / "a.jsonl").string()).status, 0);
     EXPECT_TRUE(traceHasLog(dir.path / "a.jsonl", "ads are off"));
-    ASSERT_EQ(runProgram(common + " --set-string AdAppKey=1a2b3c4d5 --trace " + (dir.path / "b.jsonl").string()), 0);
+    ASSERT_EQ(runProgram(common + " --set-string AdAppKey=1a2b3c4d5 --trace " + (dir.path / "b.jsonl").string()).status, 0);
     EXPECT_FALSE(traceHasLog(dir.path / "b.jsonl", "ads are off"));
-    EXPECT_EQ(runProgram("--ads maybe"), 2);
+    EXPECT_EQ(runProgram("--ads maybe").status, 2);
 }
 
 }  // namespace

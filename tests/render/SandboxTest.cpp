@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "render/Pixels.h"
-#include "render/Program.h"
+#include "support/Program.h"
 #include "support/GameEngine.h"
 
 using namespace test;
@@ -21,9 +21,7 @@ struct Shot {
 // Where the hero was at each traced screenshot, by file.
 std::map<std::string, Vec3> heroPositions(const std::filesystem::path& trace) {
     std::map<std::string, Vec3> positions;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        const auto event = nlohmann::json::parse(line);
+    for (const auto& event : readTrace(trace)) {
         if (event["kind"] != "screenshot" || !event["positions"]["Hero"].is_array()) continue;
         const auto& p = event["positions"]["Hero"];
         positions[event["file"].get<std::string>()] = {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
@@ -44,11 +42,12 @@ protected:
     static void SetUpTestSuite() {
         dir_ = new TempDir;
         const auto& d = dir_->path;
-        const ProgramRun run = runProgram(
-            d, "--scene Sandbox --data-dir " + d.string() + " --vsync off --resolution 1280x720" +
-                   " --input-script '40:W:down 160:W:up' --screenshot-at 30:" + (d / "before.png").string() +
-                   " --screenshot-at 170:" + (d / "after.png").string() + " --trace " + (d / "trace.jsonl").string() +
-                   " --trace-object Hero");
+        const ProgramResult run = runProgram(
+            "--scene Sandbox --data-dir " + d.string() + " --vsync off --resolution 1280x720" +
+                " --input-script '40:W:down 160:W:up' --screenshot-at 30:" + (d / "before.png").string() +
+                " --screenshot-at 170:" + (d / "after.png").string() + " --trace " + (d / "trace.jsonl").string() +
+                " --trace-object Hero",
+            d);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto heroAt = heroPositions(d / "trace.jsonl");
         for (auto [name, shot] : {std::pair{"before.png", &before_}, std::pair{"after.png", &after_}}) {

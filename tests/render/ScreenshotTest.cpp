@@ -4,18 +4,19 @@
 #include <fstream>
 
 #include "render/Pixels.h"
-#include "render/Program.h"
+#include "support/Program.h"
 #include "support/GameEngine.h"
 
 using namespace test;
 
 namespace {
 
-Frame screenshotOf(const TempDir& dir, const std::string& resolution, ProgramRun* run = nullptr) {
+Frame screenshotOf(const TempDir& dir, const std::string& resolution, ProgramResult* run = nullptr) {
     const auto shot = dir.path / ("shot-" + resolution + ".png");
-    const ProgramRun r = runProgram(dir.path, "--scene-file " + (dataDir() / "scenes" / "Render.json").string() +
-                                           " --data-dir " + dir.path.string() + " --vsync off --resolution " +
-                                           resolution + " --screenshot " + shot.string() + " --screenshot-frame 5");
+    const ProgramResult r = runProgram("--scene-file " + (dataDir() / "scenes" / "Render.json").string() + " --data-dir " +
+                                           dir.path.string() + " --vsync off --resolution " + resolution +
+                                           " --screenshot " + shot.string() + " --screenshot-frame 5",
+                                       dir.path);
     EXPECT_EQ(r.status, 0) << r.err;
     if (run) *run = r;
     return Frame::load(shot);
@@ -56,7 +57,7 @@ TEST(Screenshot, AMalformedDesktopConfigurationIsReportedAndTheDefaultsUsed) {
     std::filesystem::create_directories(dir.path / "skyline-guardian");
     std::ofstream(dir.path / "skyline-guardian" / "config.json")
         << R"({"display": {"resolution": "huge", "vsync": "yes"}, "pauseOnFocusLoss": false})";
-    ProgramRun run;
+    ProgramResult run;
     const Frame f = screenshotOf(dir, "640x360", &run);
     EXPECT_EQ(f.width, 640) << "the command line wins over the file";
     EXPECT_NE(run.err.find("config.json: display.resolution: expected"), std::string::npos) << run.err;

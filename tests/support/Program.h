@@ -16,9 +16,11 @@ struct ProgramResult {
     std::string err;
 };
 
-// `args` is passed through the shell: quote what needs it.
-inline ProgramResult runProgram(const std::string& args) {
-    const std::string cmd = std::string(SKYLINE_BINARY) + " " + args + " 2>&1 1>/dev/null";
+// `args` is passed through the shell: quote what needs it. With `configHome` the program keeps its desktop
+// configuration there instead of the user's.
+inline ProgramResult runProgram(const std::string& args, const std::filesystem::path& configHome = {}) {
+    const std::string env = configHome.empty() ? "" : "XDG_CONFIG_HOME='" + configHome.string() + "' ";
+    const std::string cmd = env + SKYLINE_BINARY + " " + args + " 2>&1 1>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
     std::string err;
     std::array<char, 4096> buf{};
