@@ -44,13 +44,20 @@ void CameraManager::ShouldCameraBlend(bool state) {
         brain->defaultBlend.style = state ? CameraBlendDefinition::Style::EaseInOut : CameraBlendDefinition::Style::Cut;
 }
 
-void CameraManager::carCameraState(bool state) {
+// A vehicle's camera moves the main camera itself: the brain and the free look stand aside while it does.
+// False when either is missing, which stops the caller there.
+bool CameraManager::leaveToVehicleCamera(bool state) {
     engine::CameraBrain* brain = Brain.get();
-    if (!brain) return;
+    if (!brain) return false;
     brain->setEnabled(!state);
     engine::FreeLookCamera* freeLook = FreeLook.get();
-    if (!freeLook) return;
+    if (!freeLook) return false;
     freeLook->setEnabled(!state);
+    return true;
+}
+
+void CameraManager::carCameraState(bool state) {
+    if (!leaveToVehicleCamera(state)) return;
     GameManager* gameManager = GameManager::instance.get();
     if (!gameManager) return;
     CarManager* carManager = gameManager->carManager.get();
@@ -62,12 +69,7 @@ void CameraManager::carCameraState(bool state) {
 }
 
 void CameraManager::BikeCameraState(bool state) {
-    engine::CameraBrain* brain = Brain.get();
-    if (!brain) return;
-    brain->setEnabled(!state);
-    engine::FreeLookCamera* freeLook = FreeLook.get();
-    if (!freeLook) return;
-    freeLook->setEnabled(!state);
+    if (!leaveToVehicleCamera(state)) return;
     if (engine::BikeCamera* bike = bike_Camera.get()) bike->setEnabled(state);
 }
 

@@ -43,6 +43,7 @@ public:
     static void describe(engine::TypeBuilder<CameraManager>& t);
 
 private:
+    bool leaveToVehicleCamera(bool state);
     engine::TouchInput* input_ = nullptr;
 };
 
