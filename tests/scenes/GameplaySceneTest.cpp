@@ -40,17 +40,8 @@ protected:
         e.scenes().loadNow("Gameplay");
         e.frames(1);
     }
-    SceneObject& at(std::string_view path) {
-        SceneObject* o = e.activeScene().find(path);
-        if (!o) o = e.persistentScene().find(path);  // the audio and ad singletons survive loads
-        if (!o) throw std::runtime_error("no object " + std::string(path));
-        return *o;
-    }
-    template <class T> T& get(std::string_view path) {
-        T* c = at(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + std::string(path));
-        return *c;
-    }
+    SceneObject& at(std::string_view path) { return e.at(path); }
+    template <class T> T& get(std::string_view path) { return e.get<T>(path); }
     LevelManager& levels() { return get<LevelManager>("Managers/LevelManager"); }
     UIManager& hud() { return get<UIManager>("HUD"); }
     engine::InGameAdService& ads() {

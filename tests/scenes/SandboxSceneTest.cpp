@@ -62,16 +62,8 @@ protected:
         return -1;
     }
 
-    SceneObject& at(std::string_view path) {
-        SceneObject* o = e.activeScene().find(path);
-        if (!o) throw std::runtime_error("no object " + std::string(path));
-        return *o;
-    }
-    template <class T> T& get(std::string_view path) {
-        T* c = at(path).getComponent<T>();
-        if (!c) throw std::runtime_error("no component on " + std::string(path));
-        return *c;
-    }
+    SceneObject& at(std::string_view path) { return e.at(path); }
+    template <class T> T& get(std::string_view path) { return e.get<T>(path); }
     SceneObject& hero() { return at("Hero"); }
     Player& player() { return get<Player>("Hero"); }
     Animator& heroAnimator() { return get<Animator>("Hero"); }

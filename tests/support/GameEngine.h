@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "app/Systems.h"
 #include "platform/settings/StoredSettings.h"
@@ -46,6 +49,19 @@ struct GameEngine : SettingsHolder, Engine {
     // The systems of a real run, with ads ready and the device online.
     void addRunSystems() { app::addSystems(*this, {engine::AdMode::Ready, "1a2b3c4d5", true}); }
     StoredSettings& prefs() { return *store; }
+    // The object at `path` in the active scene, or else in the persistent one (the audio and ad singletons
+    // survive loads); throws when neither has it.
+    SceneObject& at(std::string_view path) {
+        SceneObject* o = activeScene().find(path);
+        if (!o) o = persistentScene().find(path);
+        if (!o) throw std::runtime_error("no object " + std::string(path));
+        return *o;
+    }
+    template <class T> T& get(std::string_view path) {
+        T* c = at(path).getComponent<T>();
+        if (!c) throw std::runtime_error("no component on " + std::string(path));
+        return *c;
+    }
     void frames(int n) { runFrames(n, 1.0f / 60.0f); }
 };
 
