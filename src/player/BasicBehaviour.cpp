@@ -56,9 +56,13 @@ void BasicBehaviour::update() {
     if (animator) animator->setBool(animator_grounded, IsGrounded());
 }
 
+bool BasicBehaviour::runsNow(const GenericBehaviour& b) const {
+    return b.isActiveAndEnabled() && b.GetBehaviourCode() == currentBehaviour;
+}
+
 GenericBehaviour* BasicBehaviour::currentActive() const {
     for (GenericBehaviour* b : behaviours)
-        if (b->isActiveAndEnabled() && b->GetBehaviourCode() == currentBehaviour) return b;
+        if (runsNow(*b)) return b;
     return nullptr;
 }
 
@@ -68,7 +72,7 @@ bool BasicBehaviour::runSelected(void (GenericBehaviour::*hook)()) {
     if (behaviourLocked > 0 || overridingBehaviours.empty()) {
         bool ran = false;
         for (GenericBehaviour* b : behaviours) {
-            if (!b->isActiveAndEnabled() || b->GetBehaviourCode() != currentBehaviour) continue;
+            if (!runsNow(*b)) continue;
             ran = true;
             (b->*hook)();
         }

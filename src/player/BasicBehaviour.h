@@ -80,6 +80,8 @@ public:
     static void describe(engine::TypeBuilder<BasicBehaviour>& t);
 
 private:
+    // Whether `b` is the current behaviour and switched on.
+    bool runsNow(const GenericBehaviour& b) const;
     GenericBehaviour* currentActive() const;
     bool runSelected(void (GenericBehaviour::*hook)());
 
