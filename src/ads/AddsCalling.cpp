@@ -81,4 +81,13 @@ void AddsCalling::DestroyBanner() {
     }
 }
 
+void AddsCalling::SetConsent(bool granted) {
+    Engine& e = Engine::current();
+    try {
+        adService(e).setConsent(granted);
+    } catch (const std::exception& failure) {
+        logAdsError(e, failure);
+    }
+}
+
 }  // namespace game

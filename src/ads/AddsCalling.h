@@ -11,6 +11,8 @@ public:
     static void ShowReward();
     static void LoadBanner();
     static void DestroyBanner();
+    // Passes the player's consent to personalised ads on to the ad network.
+    static void SetConsent(bool granted);
 };
 
 }  // namespace game

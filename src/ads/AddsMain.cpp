@@ -8,6 +8,7 @@
 #include "platform/data/TypeRegistry.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/ui/Ui.h"
+#include "ui/MainMenu.h"
 
 namespace game {
 
@@ -27,9 +28,10 @@ void AddsMain::AnyAdInterstitial() { AddsCalling::showAds(); }
 // Grants whatever "RewardState" was stored last.
 void AddsMain::AnyAdReward() { AddsCalling::ShowReward(); }
 
-// State 2 doubles the reward at a level's end. The menu's reward (state 1) is granted by the main menu.
+// State 1 is the main menu's reward, state 2 the doubled reward at a level's end.
 void AddsMain::RewardSystem() {
     const int state = engine().settings().getInt("RewardState");
+    if (state == 1 && MainMenu::Instance) MainMenu::Instance->AdCash(RewardCash);
     if (state != 2 || !SaveManager::Instance) return;
     // Doubled as 32-bit cash arithmetic is: wrapping, never undefined.
     const int doubled = static_cast<int>(2u * static_cast<std::uint32_t>(RewardCash));

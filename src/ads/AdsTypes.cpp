@@ -1,5 +1,6 @@
 #include "ads/AdsTypes.h"
 
+#include "ads/AdOffer.h"
 #include "ads/AddsMain.h"
 #include "ads/BundleIdList.h"
 #include "ads/TestLoadScene.h"
@@ -10,6 +11,7 @@ namespace game {
 void registerAdsTypes() {
     engine::TypeRegistry& r = engine::TypeRegistry::global();
     r.add<AddsMain>("AddsMain");
+    r.add<AdOffer>("AdOffer");
     r.add<TestLoadScene>("TestLoadScene");
     r.add<BundleIdList>("BundleIdList");
 }

@@ -14,6 +14,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
 #include "platform/settings/StoredSettings.h"
 
 namespace app {
@@ -36,8 +37,8 @@ constexpr const char* usage = R"(Usage: skyline [options]
   --trace FILE           write one JSON line per event to FILE
   --seed N               seed of the random source (default 1)
   --ads MODE             ads are ready, none or failing (default ready); the ad network starts
-                         only with its application key stored under AdAppKey
-                         (--set-string AdAppKey=KEY)
+                         with the build's application key (adAppKey in assets/project.json) or
+                         the one stored under AdAppKey (--set-string AdAppKey=KEY), which wins
   --online yes|no        report the internet as reachable or not (default: probe the network)
 
 Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/config.json):
@@ -193,6 +194,11 @@ void applyPresets(const Options& options, engine::StoredSettings& settings) {
         }
 }
 
+// The stored key wins over the build's, so one install can be moved to another ad account.
+std::string adAppKey(const engine::Engine& engine, const engine::StoredSettings& settings) {
+    const std::string stored = settings.getString("AdAppKey");
+    return stored.empty() ? engine.project().adAppKey : stored;
+}
 
 }  // namespace
 
@@ -326,8 +332,7 @@ int run(const Options& options, std::ostream& err, const WindowedRun& windowed) 
     });
     engine.setSettings(settings.get());
     applyPresets(options, *settings);
-    engine::Device& device =
-        addSystems(engine, {options.adMode, settings->getString("AdAppKey"), options.online});
+    engine::Device& device = addSystems(engine, {options.adMode, adAppKey(engine, *settings), options.online});
 
     try {
         if (!options.sceneFile.empty())
@@ -342,6 +347,11 @@ int run(const Options& options, std::ostream& err, const WindowedRun& windowed) 
     }
 
     if (!options.headless && windowed) return windowed(engine, options, err);
+    // Headless, the menus still read the player's choices (subtitles, the camera), but nothing changes them.
+    if (auto* preferences = engine.system<engine::Preferences>()) {
+        const DesktopConfig config = loadDesktopConfig(defaultConfigFile(), err);
+        preferences->load(playerChoices(config, runningControls(config.controls, options)));
+    }
     if (options.frames) {
         for (long long i = 0; i < *options.frames && !device.quitRequested(); ++i) engine.step(headlessFrame);
     } else {

@@ -131,10 +131,14 @@ void ControlsMenu::activate() {
     }
 }
 
-void ControlsMenu::change(const std::function<void(ControlsConfig&)>& edit) {
-    edit(running_);
-    edit(saved_.controls);
-    if (apply_) apply_(running_);
+void ControlsMenu::changeSettings(const std::function<void(DesktopConfig&)>& editSaved,
+                                  const std::function<void(ControlsConfig&)>& editControls) {
+    if (editSaved) editSaved(saved_);
+    if (editControls) {
+        editControls(running_);
+        editControls(saved_.controls);
+        if (apply_) apply_(running_);
+    }
     if (file_.empty()) {
         status_ = "Not saved: there is no configuration folder (set HOME or XDG_CONFIG_HOME).";
         return;

@@ -31,6 +31,12 @@ public:
     void buttonPressed(engine::GamepadButton button) override;
     std::string text() const override;
 
+    // A change the options screen makes: `editSaved` to the file's other settings (display, subtitles) and
+    // `editControls` (when given) to the controls, both running and saved; then applied and saved like any
+    // change made here.
+    void changeSettings(const std::function<void(DesktopConfig&)>& editSaved,
+                        const std::function<void(ControlsConfig&)>& editControls);
+
     const DesktopConfig& saved() const { return saved_; }
     const ControlsConfig& running() const { return running_; }
 
@@ -41,7 +47,7 @@ private:
     void choose(int step);
     void adjust(int step);
     void activate();
-    void change(const std::function<void(ControlsConfig&)>& edit);
+    void change(const std::function<void(ControlsConfig&)>& edit) { changeSettings({}, edit); }
     std::string rowText(int row) const;
 
     DesktopConfig saved_;

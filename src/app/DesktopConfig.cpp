@@ -83,8 +83,9 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
         err << "skyline: " << file.string() << ": not a JSON object; using the default display settings\n";
         return config;
     }
-    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "controls"}, "");
+    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "subtitles", "controls"}, "");
     reader.readBool(doc, "pauseOnFocusLoss", "pauseOnFocusLoss", config.pauseOnFocusLoss);
+    reader.readBool(doc, "subtitles", "subtitles", config.subtitles);
     if (auto controls = doc.find("controls"); controls != doc.end()) {
         auto problem = [&](const std::string& key, const std::string& message) { reader.problem(key, message); };
         if (controls->is_object())
@@ -98,9 +99,10 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
         reader.problem("display", "expected an object; using the default display settings");
         return config;
     }
-    reader.unknownKeys(*display, {"resolution", "fullscreen", "vsync"}, "display.");
+    reader.unknownKeys(*display, {"resolution", "fullscreen", "vsync", "frameRate"}, "display.");
     reader.readBool(*display, "fullscreen", "display.fullscreen", config.fullscreen);
     reader.readBool(*display, "vsync", "display.vsync", config.vsync);
+    reader.readBool(*display, "frameRate", "display.frameRate", config.showFrameRate);
     if (auto r = display->find("resolution"); r != display->end()) {
         const auto size = r->is_string() ? parseResolution(r->get<std::string>()) : std::nullopt;
         if (size)
@@ -113,12 +115,28 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
     return config;
 }
 
+engine::PlayerChoices playerChoices(const DesktopConfig& config, const ControlsConfig& controls) {
+    engine::PlayerChoices c;
+    c.width = config.width;
+    c.height = config.height;
+    c.fullscreen = config.fullscreen;
+    c.vsync = config.vsync;
+    c.showFrameRate = config.showFrameRate;
+    c.subtitles = config.subtitles;
+    c.cameraSensitivity = controls.look.sensitivity;
+    c.invertX = controls.look.invertX;
+    c.invertY = controls.look.invertY;
+    return c;
+}
+
 bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& config, std::ostream& err) {
     const nlohmann::json doc = {
         {"display", {{"resolution", std::to_string(config.width) + "x" + std::to_string(config.height)},
                      {"fullscreen", config.fullscreen},
-                     {"vsync", config.vsync}}},
+                     {"vsync", config.vsync},
+                     {"frameRate", config.showFrameRate}}},
         {"pauseOnFocusLoss", config.pauseOnFocusLoss},
+        {"subtitles", config.subtitles},
         {"controls", controlsToJson(config.controls)},
     };
     std::error_code ec;

@@ -7,6 +7,7 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
 #include "platform/graphics/GraphicsWorld.h"
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/GamepadSource.h"
@@ -35,6 +36,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
         std::make_unique<engine::InGameAdService>(choices.adMode, choices.adAppKey, engine.log()));
     auto& device = engine.addSystem<engine::Device>(engine.log());
     device.setReachabilityOverride(choices.online);
+    engine.addSystem<engine::Preferences>();
     return device;
 }
 

@@ -19,7 +19,8 @@ struct SystemChoices {
 
 // Adds the engine systems every run has, in frame order: input (with the UI's pointers), physics, cameras,
 // animation, navigation, the graphics world the renderer draws, sound (the silent device; the windowed program
-// hands it the sound card), ads and the device. Returns the device, whose quit request the frame loop honours.
+// hands it the sound card), ads, the device and the player's desktop preferences. Returns the device, whose quit
+// request the frame loop honours.
 engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices);
 
 }  // namespace app

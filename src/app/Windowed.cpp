@@ -1,17 +1,47 @@
 #include "app/Windowed.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/ControlsMenu.h"
 #include "app/DesktopConfig.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/device/Preferences.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/sound/SoundCard.h"
 
 namespace app {
+
+namespace {
+
+// Saves the choices the options screen changed, and only those: what the command line gave for this run stays
+// unsaved unless the player changes it.
+void saveChangedChoices(ControlsMenu& menu, const engine::PlayerChoices& before, const engine::PlayerChoices& now) {
+    const bool lookChanged = before.cameraSensitivity != now.cameraSensitivity || before.invertX != now.invertX ||
+                             before.invertY != now.invertY;
+    menu.changeSettings(
+        [&](DesktopConfig& saved) {
+            if (before.width != now.width || before.height != now.height) {
+                saved.width = now.width;
+                saved.height = now.height;
+            }
+            if (before.fullscreen != now.fullscreen) saved.fullscreen = now.fullscreen;
+            if (before.vsync != now.vsync) saved.vsync = now.vsync;
+            if (before.showFrameRate != now.showFrameRate) saved.showFrameRate = now.showFrameRate;
+            if (before.subtitles != now.subtitles) saved.subtitles = now.subtitles;
+        },
+        lookChanged ? std::function<void(ControlsConfig&)>([&](ControlsConfig& c) {
+            c.look.sensitivity = std::clamp(now.cameraSensitivity, minSensitivity, maxSensitivity);
+            c.look.invertX = now.invertX;
+            c.look.invertY = now.invertY;
+        })
+                    : std::function<void(ControlsConfig&)>());
+}
+
+}  // namespace
 
 int runWindowed(engine::Engine& engine, const Options& options, std::ostream& err) {
     const std::filesystem::path configFile = defaultConfigFile();
@@ -43,9 +73,34 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
 
     const ControlsConfig controls = runningControls(config.controls, options);
     applyControls(engine, controls);
-    ControlsMenu menu(config, controls, configFile, [&](const ControlsConfig& c) { applyControls(engine, c); }, err);
+    engine::Preferences* preferences = engine.system<engine::Preferences>();
+    ControlsMenu menu(config, controls, configFile, [&](const ControlsConfig& c) {
+        applyControls(engine, c);
+        // The controls menu turns the camera too; the options screen shows what it set.
+        if (!preferences) return;
+        engine::PlayerChoices choices = preferences->choices();
+        choices.cameraSensitivity = c.look.sensitivity;
+        choices.invertX = c.look.invertX;
+        choices.invertY = c.look.invertY;
+        preferences->load(choices);
+    }, err);
     loop.menu = &menu;
-    return engine::runFrameLoop(engine, *renderer, loop, err);
+    engine::PlayerChoices shown = playerChoices(config, controls);
+    shown.width = window.width;  // as opened: the command line may have changed the display for this run
+    shown.height = window.height;
+    shown.fullscreen = window.fullscreen;
+    shown.vsync = window.vsync;
+    if (preferences) {
+        preferences->load(shown);
+        preferences->setListener([&menu, &shown](const engine::PlayerChoices& now) {
+            const engine::PlayerChoices before = shown;
+            shown = now;
+            saveChangedChoices(menu, before, now);
+        });
+    }
+    const int status = engine::runFrameLoop(engine, *renderer, loop, err);
+    if (preferences) preferences->setListener({});
+    return status;
 }
 
 }  // namespace app

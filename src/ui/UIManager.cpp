@@ -9,6 +9,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/Ui.h"
+#include "ui/Loading.h"
 
 namespace game {
 
@@ -119,16 +120,7 @@ void UIManager::Loading(std::string name) {
 Routine UIManager::loadingRoutine(std::string name) {
     // Real time: the end-of-level panels leave the clock at 0.001.
     co_await WaitForSecondsRealtime{2};
-    const std::shared_ptr<AsyncLoad> load = engine().scenes().loadSceneAsync(name);
-    const Ref<Slider> slider = onChild<Slider>(LoadingScreen, 1);
-    const Ref<Text> label = onChild<Text>(LoadingScreen, 2);
-    while (!load->isDone()) {
-        if (!slider || !label) co_return;
-        slider->setValue(loadingSliderValue(load->progress()));
-        label->text = loadingLabel(load->progress());
-        co_await NextFrame{};
-    }
-    setActive({{LoadingScreen, false}});
+    startRoutine(followLoad(LoadingScreen, engine().scenes().loadSceneAsync(name), name, loadError));
 }
 
 void UIManager::ObjectiveComplete() { showEndPanel(ObjectiveCompletePanel); }
@@ -174,7 +166,7 @@ void UIManager::describe(TypeBuilder<UIManager>& t) {
         .field("aimButton", &UIManager::aimButton).field("punchButton", &UIManager::punchButton)
         .field("flyButton", &UIManager::flyButton).field("sprintButton", &UIManager::sprintButton)
         .field("jumpButton", &UIManager::jumpButton).field("crosshair", &UIManager::crosshair)
-        .field("healthBarFill", &UIManager::healthBarFill);
+        .field("healthBarFill", &UIManager::healthBarFill).field("loadError", &UIManager::loadError);
     t.op("Init", &UIManager::Init).op("SetHeathBarFill", &UIManager::SetHeathBarFill)
         .op("OffControls", &UIManager::OffControls).op("carControls", &UIManager::carControls)
         .op("bikeControls", &UIManager::bikeControls).op("Fading", &UIManager::Fading)

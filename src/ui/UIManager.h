@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::SceneObject> jumpButton;
     engine::Ref<engine::SceneObject> crosshair;
     engine::Ref<engine::Image> healthBarFill;
+    // Where the reason shows when a scene does not load.
+    engine::Ref<engine::Text> loadError;
 
     void Init();
     void SetHeathBarFill(float value);

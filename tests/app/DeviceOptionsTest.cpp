@@ -54,14 +54,18 @@ TEST(DeviceOptions, AdsAndOnlineTakeOnlyTheirValues) {
     EXPECT_NE(help.str().find("--online yes|no"), std::string::npos);
 }
 
-TEST(DeviceOptions, TheAdNetworkTakesItsKeyFromTheStoredSettings) {
+TEST(DeviceOptions, TheAdNetworkRunsOnTheBuildsKeyUnlessAnotherIsStored) {
     TempDir dir;
     const auto scene = (dataDir() / "scenes" / "Program.json").string();
     const std::string common = "--headless --frames 3 --scene-file " + scene + " --data-dir " + dir.path.string();
-    ASSERT_EQ(runProgram(common + " --ads none --online no --trace " + (dir.path / "a.jsonl").string()).status, 0);
-    EXPECT_TRUE(traceHasLog(dir.path / "a.jsonl", "ads are off"));
-    ASSERT_EQ(runProgram(common + " --set-string AdAppKey=1a2b3c4d5 --trace " + (dir.path / "b.jsonl").string()).status, 0);
-    EXPECT_FALSE(traceHasLog(dir.path / "b.jsonl", "ads are off"));
+    // A fresh install has no stored key: the build's own starts the network.
+    ASSERT_EQ(runProgram(common + " --trace " + (dir.path / "a.jsonl").string()).status, 0);
+    EXPECT_FALSE(traceHasLog(dir.path / "a.jsonl", "ads are off"));
+    // A stored key replaces the build's, even a bad one.
+    ASSERT_EQ(runProgram(common + " --set-string AdAppKey=NOTAKEY --trace " + (dir.path / "b.jsonl").string()).status, 0);
+    EXPECT_TRUE(traceHasLog(dir.path / "b.jsonl", "application key 'NOTAKEY'"));
+    ASSERT_EQ(runProgram(common + " --set-string AdAppKey=1a2b3c4d5 --trace " + (dir.path / "c.jsonl").string()).status, 0);
+    EXPECT_FALSE(traceHasLog(dir.path / "c.jsonl", "ads are off"));
     EXPECT_EQ(runProgram("--ads maybe").status, 2);
 }
 

@@ -51,6 +51,12 @@ public:
     // Gets the clip ready to start without delay (the sound card makes its samples), at a time when a pause
     // does not show: while a scene loads.
     virtual void prepare(const AudioClip& clip) = 0;
+    // Silences the whole output (and lets it sound again), as while the window is out of focus.
+    virtual void setMuted(bool muted) { muted_ = muted; }
+    bool muted() const { return muted_; }
+
+private:
+    bool muted_ = false;
 };
 
 // Makes no sound and keeps the voices that would be sounding, for tests and for running without sound.

@@ -53,6 +53,7 @@ ProjectSettings ProjectSettings::load(const std::filesystem::path& file) {
     ProjectSettings p;
     try {
         p.scenes = j.at("scenes").get<std::vector<std::string>>();
+        if (j.contains("adAppKey")) p.adAppKey = j.at("adAppKey").get<std::string>();
         if (j.contains("layers"))
             for (auto& [key, value] : j.at("layers").items()) {
                 const int layer = std::stoi(key);

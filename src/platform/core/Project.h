@@ -29,9 +29,11 @@ struct LayerMask {
     bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer & 1u) != 0; }
 };
 
-// The build settings kept in assets/project.json: the scene list, the layer names and the known tags.
+// The build settings kept in assets/project.json: the scene list, the layer names, the known tags and the ad
+// network's application key (the build's default; a stored "AdAppKey" overrides it).
 struct ProjectSettings {
     std::vector<std::string> scenes;
+    std::string adAppKey;
     Layers layers;
     std::vector<std::string> tags{"Untagged", "MainCamera", "Player"};
 

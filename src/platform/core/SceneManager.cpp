@@ -5,6 +5,13 @@
 
 namespace engine {
 
+void AsyncLoad::fail(std::string error) {
+    failed_ = true;
+    done_ = true;
+    error_ = std::move(error);
+    scene_.reset();
+}
+
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 SceneManager::~SceneManager() = default;
 
@@ -42,11 +49,13 @@ void SceneManager::loadScene(int index) {
 }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
+    for (const auto& running : loads_)
+        if (running->name_ == name) return running;
     auto load = std::make_shared<AsyncLoad>();
     load->name_ = name;
     if (indexOf(name) < 0) {
-        engine_.log().error("scene '" + std::string(name) + "' is not in the scene list");
-        load->failed_ = true;
+        load->fail("scene '" + std::string(name) + "' is not in the scene list");
+        engine_.log().error(load->error());
         return load;
     }
     load->file_ = fileOf(name);
@@ -57,9 +66,9 @@ std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(std::string_view name) {
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int index) {
     const std::string name = nameAt(index);
     if (name.empty()) {
-        engine_.log().error("no scene at position " + std::to_string(index) + " of the scene list");
         auto load = std::make_shared<AsyncLoad>();
-        load->failed_ = true;
+        load->fail("no scene at position " + std::to_string(index) + " of the scene list");
+        engine_.log().error(load->error());
         return load;
     }
     return loadSceneAsync(name);
@@ -99,9 +108,8 @@ void SceneManager::advance(AsyncLoad& load) {
         }
         if (load.stage_ < 2) ++load.stage_;
     } catch (const std::exception& e) {
-        engine_.log().error(std::string("loading scene '") + load.name_ + "' failed:\n" + e.what());
-        load.failed_ = true;
-        load.scene_.reset();
+        load.fail(std::string("loading scene '") + load.name_ + "' failed:\n" + e.what());
+        engine_.log().error(load.error());
     }
 }
 

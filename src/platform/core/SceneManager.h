@@ -13,12 +13,14 @@ class Scene;
 
 // A scene being loaded in the background. The new scene is built over the following frames; its progress
 // rises to 0.9 and holds there until the scene is activated, which happens at the end of the frame in
-// which it is ready (and allowSceneActivation is true). Then isDone() is true.
+// which it is ready (and allowSceneActivation is true). Then isDone() is true. A load that fails is done
+// too, with failed() true and the reason in error(); the running scene stays.
 class AsyncLoad {
 public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
     bool allowSceneActivation = true;
 
 private:
@@ -31,6 +33,8 @@ private:
     float progress_ = 0;
     bool done_ = false;
     bool failed_ = false;
+    std::string error_;
+    void fail(std::string error);
 };
 
 // Loads scenes by name or by position in the project's scene list. Every load replaces the whole active
@@ -47,6 +51,7 @@ public:
     // Replaces the active scene at the end of this frame.
     void loadScene(std::string_view name);
     void loadScene(int index);
+    // A second request for a scene already loading in the background gets the running load.
     std::shared_ptr<AsyncLoad> loadSceneAsync(std::string_view name);
     std::shared_ptr<AsyncLoad> loadSceneAsync(int index);
     // Builds and activates a scene at once; throws LoadError and leaves the active scene running on failure.

@@ -31,6 +31,11 @@ void Device::beginFrame(Engine& engine) {
     nextProbe_ = now + probeInterval;
 }
 
+void Device::setFocused(bool focused) {
+    if (focused_ && !focused) ++focusLosses_;
+    focused_ = focused;
+}
+
 bool Device::openAddress(std::string_view address) {
     if (!isOpenableAddress(address)) {
         log_.warning("device: refused to open '" + printable(address) + "': only http and https addresses open");

@@ -29,6 +29,12 @@ public:
     // True when the opener was started.
     bool openAddress(std::string_view address);
 
+    // Whether the window has the desktop's focus; the window reports it. Every loss is counted, so a
+    // component that looks once a frame still sees a loss the game stood still through.
+    void setFocused(bool focused);
+    bool focused() const { return focused_; }
+    int focusLosses() const { return focusLosses_; }
+
     // Asks the program to end; its loop stops after the current frame.
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -43,6 +49,8 @@ private:
     std::optional<bool> probed_;
     double nextProbe_ = 0;
     bool quitRequested_ = false;
+    bool focused_ = true;
+    int focusLosses_ = 0;
 };
 
 }  // namespace engine

@@ -33,6 +33,17 @@ void TouchInput::combine(float dt) {
     }
     raw_[Axis::MouseX] *= look_.invertX ? -look_.sensitivity : look_.sensitivity;
     raw_[Axis::MouseY] *= look_.invertY ? -look_.sensitivity : look_.sensitivity;
+    menuKeys_.latch(raw_.keys);
+    menuAxes_ = raw_.axes;
+    if (suspended_) {
+        heldInMenu_ |= raw_.keys;
+        raw_.clear();
+    } else {
+        KeySet letGo = heldInMenu_;
+        letGo.remove(raw_.keys);
+        heldInMenu_.remove(letGo);
+        raw_.keys.remove(heldInMenu_);
+    }
     keys_.latch(raw_.keys);
 }
 

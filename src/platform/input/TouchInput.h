@@ -47,6 +47,16 @@ public:
     bool getKeyDown(KeyCode key) const { return keys_.wentDown(key); }
     bool getKeyUp(KeyCode key) const { return keys_.wentUp(key); }
 
+    // While suspended (a menu is shown over the game) the game reads no input: every key reads as up, with
+    // the usual "went up" edge for the keys that were held, and the axes as zero. Menus read on through the
+    // menu readings below, which ignore the suspension. A key held during the suspension stays up for the
+    // game until it is let go, so the press that closes a menu does not also jump or fire.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+    bool menuKeyDown(KeyCode key) const { return menuKeys_.wentDown(key); }
+    bool menuKeyUp(KeyCode key) const { return menuKeys_.wentUp(key); }
+    float menuAxisRaw(Axis axis) const { return menuAxes_[index(axis)]; }
+
     // The movement axes are smoothed by default; the look axes, being deltas of a frame, are not.
     void setResponse(Axis axis, AxisResponse response) { responses_[index(axis)] = response; }
     const AxisResponse& response(Axis axis) const { return responses_[index(axis)]; }
@@ -68,6 +78,10 @@ private:
     std::array<AxisResponse, axisCount> responses_;
     KeyStates keys_;
     LookOptions look_;
+    bool suspended_ = false;
+    KeyStates menuKeys_;
+    KeySet heldInMenu_;
+    std::array<float, axisCount> menuAxes_{};
 };
 
 template <class T, class... Args>

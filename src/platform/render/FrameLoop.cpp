@@ -8,10 +8,13 @@
 #include <ostream>
 #include <string>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/device/Device.h"
+#include "platform/device/Preferences.h"
 #include "platform/render/OverlayMenu.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SdlInput.h"
@@ -90,6 +93,46 @@ void traceScreenshot(Engine& engine, const ScheduledScreenshot& shot, const std:
     engine.trace("screenshot", {{"file", shot.file.string()}, {"positions", positions}});
 }
 
+WindowSettings displayOf(const PlayerChoices& c) {
+    WindowSettings w;
+    w.width = c.width;
+    w.height = c.height;
+    w.fullscreen = c.fullscreen;
+    w.vsync = c.vsync;
+    return w;
+}
+
+bool sameDisplay(const WindowSettings& a, const WindowSettings& b) {
+    return a.width == b.width && a.height == b.height && a.fullscreen == b.fullscreen && a.vsync == b.vsync;
+}
+
+// Lets the game's menus open the front end's menu while the loop runs, and forgets the loop afterwards.
+class MenuOpener {
+public:
+    MenuOpener(Preferences* preferences, OverlayMenu* menu, SdlInput& input) : preferences_(preferences) {
+        if (!preferences_ || !menu) return;
+        preferences_->setControlsMenuOpener([menu, &input] {
+            menu->setOpen(true);
+            input.releaseAll();
+        });
+    }
+    ~MenuOpener() {
+        if (preferences_) preferences_->setControlsMenuOpener({});
+    }
+    MenuOpener(const MenuOpener&) = delete;
+    MenuOpener& operator=(const MenuOpener&) = delete;
+
+private:
+    Preferences* preferences_;
+};
+
+// While the window is out of focus the game is silent as well as still.
+void setFocus(Engine& engine, bool focused, bool standStill) {
+    if (Device* device = engine.system<Device>()) device->setFocused(focused);
+    if (!standStill) return;
+    if (AudioSystem* audio = engine.system<AudioSystem>()) audio->device().setMuted(!focused);
+}
+
 template <class T>
 std::vector<T> byFrame(std::vector<T> items) {
     std::stable_sort(items.begin(), items.end(), [](const T& a, const T& b) { return a.frame < b.frame; });
@@ -105,6 +148,10 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
     auto last = Clock::now();
     OverlayMenu* menu = settings.menu;
     SdlInput input(engine, renderer.window(), menu);
+    Preferences* preferences = engine.system<Preferences>();
+    const MenuOpener opener(preferences, menu, input);
+    WindowSettings display = preferences ? displayOf(preferences->choices()) : WindowSettings();
+    auto fpsText = [&] { return std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps"; };
     const std::vector<ScriptedKey> script = byFrame(settings.script);
     const std::vector<ScheduledScreenshot> screenshots = byFrame(settings.screenshots);
     std::size_t nextKey = 0, nextShot = 0;
@@ -124,7 +171,8 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             if (keyDown && (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_F12)) {
                 if (e.key.keysym.sym == SDLK_F3) {
                     showFps = !showFps;
-                    renderer.setOverlay(showFps ? std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps" : "");
+                    if (preferences) preferences->change([&](PlayerChoices& c) { c.showFrameRate = showFps; });
+                    renderer.setOverlay(showFps ? fpsText() : "");
                 } else {
                     screenshotWanted = true;
                 }
@@ -132,10 +180,16 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             }
             input.handle(e);
             if (e.type == SDL_WINDOWEVENT) {
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings.pauseOnFocusLoss) paused = true;
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
-                    paused = false;
-                    last = Clock::now();  // the time away is not game time
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    setFocus(engine, false, settings.pauseOnFocusLoss);
+                    if (settings.pauseOnFocusLoss) paused = true;
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    setFocus(engine, true, settings.pauseOnFocusLoss);
+                    if (paused) {
+                        paused = false;
+                        last = Clock::now();  // the time away is not game time
+                    }
                 }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED && paused) drawStill(engine, renderer);
             }
@@ -154,6 +208,17 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             continue;
         }
         if (paused) continue;
+        if (preferences) {
+            // The options screen changes the display and the frame-rate counter; the window follows at once.
+            if (const WindowSettings wanted = displayOf(preferences->choices()); !sameDisplay(wanted, display)) {
+                renderer.window().apply(wanted);
+                display = wanted;
+            }
+            if (preferences->choices().showFrameRate != showFps) {
+                showFps = preferences->choices().showFrameRate;
+                renderer.setOverlay(showFps ? fpsText() : "");
+            }
+        }
 
         const auto now = Clock::now();
         engine.step(script.empty() ? std::chrono::duration<float>(now - last).count() : scriptedFrame);
@@ -177,7 +242,7 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
         }
         renderer.window().swap();
         if (settings.frames && frames >= *settings.frames) return 0;
-        if (rate.frame(Clock::now()) && showFps) renderer.setOverlay(std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps");
+        if (rate.frame(Clock::now()) && showFps) renderer.setOverlay(fpsText());
     }
 }
 

@@ -31,6 +31,15 @@ Window::Window(const WindowSettings& settings) {
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
 }
 
+void Window::apply(const WindowSettings& settings) {
+    SDL_SetWindowFullscreen(window_, settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!settings.fullscreen) {
+        SDL_SetWindowSize(window_, settings.width, settings.height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+}
+
 Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);

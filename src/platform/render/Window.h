@@ -24,6 +24,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Changes the size, fullscreen and vsync of the open window (the title stays).
+    void apply(const WindowSettings& settings);
     // The size of the drawing surface in pixels.
     glm::ivec2 drawableSize() const;
     void swap();

@@ -96,6 +96,11 @@ void SoundCard::setVolume(VoiceId voice, float volume) {
     mixer_.setVolume(voice, volume);
 }
 
+void SoundCard::setMuted(bool muted) {
+    AudioDevice::setMuted(muted);
+    if (device_) SDL_PauseAudioDevice(device_, muted ? 1 : 0);
+}
+
 void SoundCard::setPaused(VoiceId voice, bool paused) {
     DeviceLock lock(device_);
     mixer_.setPaused(voice, paused);

@@ -30,6 +30,8 @@ public:
     void setPaused(VoiceId voice, bool paused) override;
     void setListener(Vec3 position) override;
     void prepare(const AudioClip& clip) override { samplesOf(clip); }
+    // Pauses the output stream: silence until unmuted, then the voices go on where they were.
+    void setMuted(bool muted) override;
 
 private:
     explicit SoundCard(Log& log);

@@ -5,6 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/graphics/UiDrawList.h"
+#include "platform/ui/MenuNavigator.h"
 #include "platform/ui/OnScreenControls.h"
 
 namespace engine {
@@ -57,6 +59,7 @@ void Button::describe(TypeBuilder<Button>& t) {
 void Slider::setValueWithoutNotify(float v) {
     v = std::clamp(v, minValue, maxValue);
     value_ = wholeNumbers ? std::round(v) : v;
+    showValue();
 }
 
 void Slider::setValue(float v) {
@@ -67,6 +70,16 @@ void Slider::setValue(float v) {
     for (std::size_t i = 0; i < valueListeners_.size(); ++i) valueListeners_[i](value_);
 }
 
+void Slider::pointAt(const PointerEvent& e) {
+    if (!isInteractable()) return;
+    const std::optional<Vec2> at = elementPoint(object(), e.screen, e.position);
+    if (at) setValue(minValue + std::clamp(at->x, 0.0f, 1.0f) * (maxValue - minValue));
+}
+
+void Slider::showValue() {
+    if (Image* f = fill.get()) f->setFillAmount(normalizedValue());
+}
+
 float Slider::normalizedValue() const {
     return maxValue > minValue ? (value_ - minValue) / (maxValue - minValue) : 0.0f;
 }
@@ -74,19 +87,24 @@ float Slider::normalizedValue() const {
 void Slider::describe(TypeBuilder<Slider>& t) {
     t.field("interactable", &Slider::interactable).field("minValue", &Slider::minValue)
         .field("maxValue", &Slider::maxValue).field("wholeNumbers", &Slider::wholeNumbers)
-        .field("value", &Slider::value_).field("onValueChanged", &Slider::onValueChanged)
+        .field("fill", &Slider::fill).field("value", &Slider::value_).field("onValueChanged", &Slider::onValueChanged)
         .op("SetValue", &Slider::setValue);
+}
+
+void Toggle::showState() {
+    if (SceneObject* g = graphic.get()) g->setActive(isOn_);
 }
 
 void Toggle::setIsOn(bool on) {
     if (isOn_ == on) return;
     isOn_ = on;
+    showState();
     onValueChanged.invoke();
     for (std::size_t i = 0; i < valueListeners_.size(); ++i) valueListeners_[i](isOn_);
 }
 
 void Toggle::describe(TypeBuilder<Toggle>& t) {
-    t.field("interactable", &Toggle::interactable).field("isOn", &Toggle::isOn_)
+    t.field("interactable", &Toggle::interactable).field("isOn", &Toggle::isOn_).field("graphic", &Toggle::graphic)
         .field("onValueChanged", &Toggle::onValueChanged).op("SetIsOn", &Toggle::setIsOn);
 }
 
@@ -104,6 +122,7 @@ void registerUiTypes() {
     r.add<Button>("Button");
     r.add<Slider>("Slider");
     r.add<Toggle>("Toggle");
+    r.add<MenuNavigator>("MenuNavigator");
     r.add<OnScreenStick>("OnScreenStick");
     r.add<OnScreenLookPad>("OnScreenLookPad");
     r.add<OnScreenButton>("OnScreenButton");

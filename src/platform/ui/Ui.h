@@ -8,6 +8,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -91,12 +93,18 @@ public:
     static void describe(TypeBuilder<Button>& t);
 };
 
-class Slider : public Selectable {
+// A value in a range. `fill`, when set, shows it as its fill amount. The pointer sets the value from where it
+// presses and drags across the slider's rect, left to right.
+class Slider : public Selectable, public PointerDownHandler, public DragHandler {
 public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
+    Ref<Image> fill;
     EventHook onValueChanged;
+    void awake() override { showValue(); }
+    void onPointerDown(const PointerEvent& e) override { pointAt(e); }
+    void onDrag(const PointerEvent& e) override { pointAt(e); }
     float value() const { return value_; }
     // Clamps to the range; runs onValueChanged and the value listeners when the value changes.
     void setValue(float v);
@@ -107,20 +115,32 @@ public:
     static void describe(TypeBuilder<Slider>& t);
 
 private:
+    void pointAt(const PointerEvent& e);
+    void showValue();
     float value_ = 0;
     std::vector<std::function<void(float)>> valueListeners_;
 };
 
-class Toggle : public Selectable {
+// An on/off switch; a click flips it. `graphic`, when set, is shown while it is on (the check mark).
+class Toggle : public Selectable, public PointerClickHandler {
 public:
+    Ref<SceneObject> graphic;
     EventHook onValueChanged;
+    void awake() override { showState(); }
+    void onPointerClick(const PointerEvent&) override {
+        if (isInteractable()) setIsOn(!isOn_);
+    }
     bool isOn() const { return isOn_; }
     void setIsOn(bool on);
-    void setIsOnWithoutNotify(bool on) { isOn_ = on; }
+    void setIsOnWithoutNotify(bool on) {
+        isOn_ = on;
+        showState();
+    }
     void addValueListener(std::function<void(bool)> listener) { valueListeners_.push_back(std::move(listener)); }
     static void describe(TypeBuilder<Toggle>& t);
 
 private:
+    void showState();
     bool isOn_ = false;
     std::vector<std::function<void(bool)>> valueListeners_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/Probe.h"
 
 using namespace test;
@@ -59,10 +61,27 @@ TEST(SceneManager, FailedLoadLeavesTheRunningSceneAlone) {
     auto load = e.scenes().loadSceneAsync("Big");  // in the list, but the file is broken
     e.frames(3);
     EXPECT_TRUE(load->failed());
+    EXPECT_TRUE(load->isDone()) << "a waiting loading screen must learn that the load is over";
+    EXPECT_NE(load->error().find("Big"), std::string::npos) << load->error();
     EXPECT_EQ(e.activeScene().name(), "First");
     EXPECT_NE(e.find("A"), nullptr);
     EXPECT_THROW(e.scenes().loadNow("Big"), LoadError);
     EXPECT_NE(e.find("A"), nullptr);
+}
+
+TEST(SceneManager, ASecondRequestForALoadingSceneLoadsItOnce) {
+    TestEngine e;
+    e.scenes().loadNow("First");
+    auto first = e.scenes().loadSceneAsync("Second");
+    e.frames(1);
+    auto again = e.scenes().loadSceneAsync("Second");
+    EXPECT_EQ(first, again);
+    Probe::journal().clear();
+    e.frames(4);
+    EXPECT_TRUE(first->isDone());
+    EXPECT_EQ(std::count(Probe::journal().begin(), Probe::journal().end(), "D.awake"), 1);
+    // Once done, a new request loads afresh.
+    EXPECT_NE(e.scenes().loadSceneAsync("Second"), first);
 }
 
 }  // namespace

@@ -53,6 +53,30 @@ TEST_F(InputFixture, KeyEdgesAreLatchedAtTheStartOfTheFrame) {
     EXPECT_FALSE(input.getKeyUp(KeyCode::F));
 }
 
+TEST_F(InputFixture, ASuspendedGameReadsNothingWhileMenusReadOn) {
+    pad.press(KeyCode::F);
+    pad.setAxis(Axis::Vertical, 1);
+    e.frames(1);
+    input.setSuspended(true);
+    e.frames(1);
+    EXPECT_TRUE(input.getKeyUp(KeyCode::F)) << "the game lets go of what was held";
+    EXPECT_FALSE(input.getKey(KeyCode::F));
+    EXPECT_EQ(input.getAxisRaw(Axis::Vertical), 0);
+    EXPECT_EQ(input.menuAxisRaw(Axis::Vertical), 1);
+    pad.press(KeyCode::Space);
+    e.frames(1);
+    EXPECT_FALSE(input.getKeyDown(KeyCode::Space));
+    EXPECT_TRUE(input.menuKeyDown(KeyCode::Space));
+    input.setSuspended(false);
+    e.frames(1);
+    EXPECT_FALSE(input.getKey(KeyCode::Space)) << "the press that closed the menu is not the game's";
+    pad.release(KeyCode::Space);
+    e.frames(1);
+    pad.press(KeyCode::Space);
+    e.frames(1);
+    EXPECT_TRUE(input.getKeyDown(KeyCode::Space)) << "a fresh press is";
+}
+
 TEST_F(InputFixture, AKeyIsHeldWhileAnySourceHoldsIt) {
     pad.press(KeyCode::G);
     keyboard.press(KeyCode::G);

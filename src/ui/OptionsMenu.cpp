@@ -1,0 +1,97 @@
+#include "ui/OptionsMenu.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/device/Preferences.h"
+#include "platform/ui/Ui.h"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+const std::vector<std::pair<int, int>> offeredSizes = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+
+}  // namespace
+
+void OptionsMenu::awake() { preferences_ = engine().system<Preferences>(); }
+
+void OptionsMenu::onEnable() { Refresh(); }
+
+void OptionsMenu::Refresh() {
+    if (!preferences_) return;
+    const PlayerChoices& c = preferences_->choices();
+    sizes_ = offeredSizes;
+    const std::pair<int, int> current{c.width, c.height};
+    if (std::find(sizes_.begin(), sizes_.end(), current) == sizes_.end()) {
+        sizes_.push_back(current);
+        std::sort(sizes_.begin(), sizes_.end());
+    }
+    if (Slider* s = resolution.get()) {
+        s->wholeNumbers = true;
+        s->minValue = 0;
+        s->maxValue = static_cast<float>(sizes_.size() - 1);
+        s->setValueWithoutNotify(static_cast<float>(std::find(sizes_.begin(), sizes_.end(), current) - sizes_.begin()));
+    }
+    for (auto [toggle, on] : {std::pair{fullscreen.get(), c.fullscreen}, std::pair{vsync.get(), c.vsync},
+                              std::pair{frameRate.get(), c.showFrameRate}, std::pair{subtitles.get(), c.subtitles},
+                              std::pair{invertX.get(), c.invertX}, std::pair{invertY.get(), c.invertY}})
+        if (toggle) toggle->setIsOnWithoutNotify(on);
+    if (Slider* s = cameraSensitivity.get()) s->setValueWithoutNotify(c.cameraSensitivity);
+    if (controlsButton) controlsButton->setActive(preferences_->hasControlsMenu());
+    showLabels();
+}
+
+void OptionsMenu::Apply() {
+    if (!preferences_) return;
+    preferences_->change([&](PlayerChoices& c) {
+        if (const Slider* s = resolution.get(); s && !sizes_.empty()) {
+            const auto index = std::clamp<std::size_t>(static_cast<std::size_t>(s->value()), 0, sizes_.size() - 1);
+            std::tie(c.width, c.height) = sizes_[index];
+        }
+        for (auto [toggle, choice] : {std::pair{fullscreen.get(), &c.fullscreen}, std::pair{vsync.get(), &c.vsync},
+                                      std::pair{frameRate.get(), &c.showFrameRate},
+                                      std::pair{subtitles.get(), &c.subtitles}, std::pair{invertX.get(), &c.invertX},
+                                      std::pair{invertY.get(), &c.invertY}})
+            if (toggle) *choice = toggle->isOn();
+        // Tenths, as the controls menu steps them.
+        if (const Slider* s = cameraSensitivity.get()) c.cameraSensitivity = std::round(s->value() * 10) / 10;
+    });
+    showLabels();
+}
+
+void OptionsMenu::showLabels() {
+    if (!preferences_) return;
+    const PlayerChoices& c = preferences_->choices();
+    if (Text* label = resolutionLabel.get()) label->text = std::to_string(c.width) + " x " + std::to_string(c.height);
+    if (Text* label = cameraSensitivityLabel.get()) {
+        char value[16];
+        std::snprintf(value, sizeof value, "%.1f", c.cameraSensitivity);
+        label->text = value;
+    }
+}
+
+void OptionsMenu::OpenControls() {
+    if (preferences_) preferences_->openControlsMenu();
+}
+
+void OptionsMenu::Close() { object().setActive(false); }
+
+void OptionsMenu::describe(TypeBuilder<OptionsMenu>& t) {
+    t.field("resolution", &OptionsMenu::resolution).field("resolutionLabel", &OptionsMenu::resolutionLabel)
+        .field("fullscreen", &OptionsMenu::fullscreen).field("vsync", &OptionsMenu::vsync)
+        .field("frameRate", &OptionsMenu::frameRate).field("subtitles", &OptionsMenu::subtitles)
+        .field("cameraSensitivity", &OptionsMenu::cameraSensitivity)
+        .field("cameraSensitivityLabel", &OptionsMenu::cameraSensitivityLabel)
+        .field("invertX", &OptionsMenu::invertX).field("invertY", &OptionsMenu::invertY)
+        .field("controlsButton", &OptionsMenu::controlsButton);
+    t.op("Refresh", &OptionsMenu::Refresh).op("Apply", &OptionsMenu::Apply).op("OpenControls", &OptionsMenu::OpenControls)
+        .op("Close", &OptionsMenu::Close);
+}
+
+}  // namespace game
