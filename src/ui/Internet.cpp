@@ -1,5 +1,6 @@
 #include "ui/Internet.h"
 
+#include "core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
@@ -35,7 +36,8 @@ void Internet::update() {
         if (!load) startRoutine(loadRoutine("MainMenu"));
         return;
     }
-    const bool quiet = offline_ || scene == "Gameplay";
+    // A level is being played wherever the gameplay hub is: "Gameplay" and the arenas built on it.
+    const bool quiet = offline_ || GameManager::instance;
     show(panel, !online && !quiet);
     show(notice.get(), !online && quiet);
 }

@@ -17,7 +17,7 @@ namespace game {
 // The connectivity watcher. It waits on the splash scene until the internet is reachable (or the player
 // chooses to play offline), then loads "MainMenu" two seconds later, once per run; it outlives every later
 // scene load. Its first child is the no-internet panel, shown over the menus while the internet is away.
-// During play ("Gameplay") and once the player has chosen to play offline, the quiet `notice`, which takes
+// During play (wherever the gameplay hub is) and once the player has chosen to play offline, the quiet `notice`, which takes
 // no input, is shown instead, so nothing covers the game or its end panels.
 class Internet : public engine::Component {
 public:

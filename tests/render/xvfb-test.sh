@@ -6,4 +6,4 @@ if ! command -v xvfb-run >/dev/null 2>&1; then
     exit 77
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
-exec xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"

@@ -1,0 +1,94 @@
+// The options screen of the main menu: the desktop choices through the preferences, the audio through the
+// stored settings.
+#include <gtest/gtest.h>
+
+#include "platform/device/Preferences.h"
+#include "platform/ui/Ui.h"
+#include "support/GameEngine.h"
+#include "ui/OptionsMenu.h"
+
+using namespace test;
+
+namespace {
+
+struct Options : ::testing::Test {
+    GameEngine e;
+    Preferences* prefs = nullptr;
+    std::vector<PlayerChoices> saved;
+    Options() {
+        e.addRunSystems();
+        prefs = e.system<Preferences>();
+        prefs->setListener([this](const PlayerChoices& c) { saved.push_back(c); });
+        e.scenes().loadNow("MainMenu");
+        e.frames(60);
+    }
+    void open() {
+        e.get<Button>("Canvas/Menu/Options").click();
+        e.frames(1);
+    }
+    Toggle& toggle(const char* row) { return e.get<Toggle>(std::string("Canvas/Options/Rows/") + row); }
+    Slider& slider(const char* row) { return e.get<Slider>(std::string("Canvas/Options/Rows/") + row); }
+};
+
+TEST_F(Options, ShowTheChoicesAndSaveEachChangeAtOnce) {
+    PlayerChoices c;
+    c.width = 1920;
+    c.height = 1080;
+    c.subtitles = false;
+    c.cameraSensitivity = 2.5f;
+    c.invertY = true;
+    prefs->load(c);
+    open();
+    EXPECT_FALSE(toggle("Subtitles").isOn());
+    EXPECT_TRUE(toggle("InvertY").isOn());
+    EXPECT_FLOAT_EQ(slider("Sensitivity").value(), 2.5f);
+    EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/ResolutionValue").text, "1920 x 1080");
+    EXPECT_TRUE(saved.empty()) << "showing them changes nothing";
+
+    toggle("Subtitles").setIsOn(true);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(saved.back().subtitles);
+    EXPECT_TRUE(saved.back().invertY) << "the rest as it was";
+    EXPECT_EQ(saved.back().width, 1920);
+
+    slider("Resolution").setValue(slider("Resolution").value() - 1);
+    EXPECT_EQ(saved.back().width, 1600);
+    EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/ResolutionValue").text, "1600 x 900");
+    toggle("Fullscreen").setIsOn(true);
+    EXPECT_TRUE(prefs->choices().fullscreen);
+}
+
+TEST_F(Options, AnUnusualWindowSizeIsOfferedAmongTheOthers) {
+    PlayerChoices c;
+    c.width = 1000;
+    c.height = 700;
+    prefs->load(c);
+    open();
+    EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/ResolutionValue").text, "1000 x 700");
+    EXPECT_EQ(slider("Resolution").value(), 0);
+    slider("Resolution").setValue(1);
+    EXPECT_EQ(saved.back().width, 1280);
+}
+
+TEST_F(Options, TheControlsButtonOpensTheWindowsMenuAndIsHiddenWithoutOne) {
+    open();
+    EXPECT_FALSE(e.at("Canvas/Options/Rows/Controls").activeSelf()) << "headless there is no controls menu";
+    e.get<Button>("Canvas/Options/Rows/Back").click();
+    int opened = 0;
+    prefs->setControlsMenuOpener([&] { ++opened; });
+    open();
+    ASSERT_TRUE(e.at("Canvas/Options/Rows/Controls").activeInHierarchy());
+    e.get<Button>("Canvas/Options/Rows/Controls").click();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Options, TheAudioRowsStoreTheVolumesAndMutes) {
+    open();
+    slider("Music").setValue(0.25f);
+    toggle("MuteEffects").setIsOn(true);
+    EXPECT_FLOAT_EQ(e.prefs().getFloat("MainAudio"), 0.25f);
+    EXPECT_EQ(e.prefs().getInt("SFXToogle"), 1);
+    EXPECT_TRUE(saved.empty()) << "audio is the game's own setting, not the desktop's";
+}
+
+}  // namespace
