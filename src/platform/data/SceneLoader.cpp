@@ -82,6 +82,7 @@ private:
         const TypeInfo* type;
         SceneObject* object;
         std::vector<FieldSource> fields;  // the last value given for each field wins (template, then overrides)
+        const Doc* doc;                   // where the component was added
     };
     struct PendingRef {
         std::string path;
@@ -96,6 +97,8 @@ private:
         std::string field;
     };
 
+    void checkRequiredFields(const PendingComponent& pc);
+
     std::string qualified() const {
         if (at_.component.empty()) return field;
         return field.empty() ? at_.component : at_.component + "." + field;
@@ -104,6 +107,8 @@ private:
     void readTransform(SceneObject& o, const json& j, const Doc& doc);
     void addComponents(SceneObject& o, const json& list, const Doc& doc);
     // Overrides of components inside `root` (a template copy), or of any object of the scene when null.
+    // Objects added under children of a template copy: {"Child/Path": [object, ...], ...}.
+    void attachChildren(SceneObject& root, const json& attach, const Doc& doc);
     void applyOverrides(SceneObject* root, const json& list, const Doc& doc);
     void setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath);
     SceneObject* resolve(const std::string& path, const Doc& doc) const;
@@ -197,9 +202,27 @@ void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool 
             for (auto& child : value) buildObject(child, &o.transform(), doc, 0);
         } else if (key == "overrides" && fromTemplate) {
             applyOverrides(&o, value, doc);
+        } else if (key == "attach" && fromTemplate) {
+            attachChildren(o, value, doc);
         } else if (key != "template") {
             bad("unknown object key");
         }
+    }
+}
+
+void Build::attachChildren(SceneObject& root, const json& attach, const Doc& doc) {
+    if (!attach.is_object()) return problem(doc, root.path(), "attach", "expected an object of child path: [objects]");
+    for (auto& [path, objects] : attach.items()) {
+        Transform* at = root.transform().find(path);
+        if (!at) {
+            problem(doc, root.path(), "attach", "no object \"" + path + "\" in this template");
+            continue;
+        }
+        if (!objects.is_array()) {
+            problem(doc, root.path(), "attach", "expected a list of objects under \"" + path + "\"");
+            continue;
+        }
+        for (auto& child : objects) buildObject(child, at, doc, 0);
     }
 }
 
@@ -249,7 +272,7 @@ void Build::addComponents(SceneObject& o, const json& list, const Doc& doc) {
         }
         Component& comp = o.addComponent(info->create());
         componentIndex_[&comp] = components_.size();
-        components_.push_back({&comp, info, &o, {}});
+        components_.push_back({&comp, info, &o, {}, &doc});
         setFieldSources(comp, c, doc, o.path());
     }
 }
@@ -361,9 +384,20 @@ void Build::readFields() {
             }
             info->read(owner->self(*pc.component), *f.value, *this);
         }
+        checkRequiredFields(pc);
     }
     field.clear();
     at_ = {};
+}
+
+void Build::checkRequiredFields(const PendingComponent& pc) {
+    for (const TypeInfo* type = pc.type; type; type = type->base)
+        for (const FieldInfo& info : type->fields) {
+            if (!info.required) continue;
+            auto given = std::find_if(pc.fields.begin(), pc.fields.end(), [&](auto& f) { return f.name == info.name; });
+            if (given != pc.fields.end() && !given->value->is_null()) continue;
+            problem(*pc.doc, pc.object->path(), pc.type->name + "." + info.name, "required field is not set");
+        }
 }
 
 SceneObject* Build::resolve(const std::string& path, const Doc& doc) const {
