@@ -171,6 +171,7 @@ SceneObject* Build::buildObject(const json& j, Transform* parent, const Doc& doc
 }
 
 void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut) {
+    const json* attach = nullptr;  // once the copy has its name, so messages name the object as the file does
     for (auto& [key, value] : j.items()) {
         auto bad = [&](const std::string& message) { problem(doc, o.path(), key, message); };
         if (key == "name") {
@@ -203,11 +204,12 @@ void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool 
         } else if (key == "overrides" && fromTemplate) {
             applyOverrides(&o, value, doc);
         } else if (key == "attach" && fromTemplate) {
-            attachChildren(o, value, doc);
+            attach = &value;
         } else if (key != "template") {
             bad("unknown object key");
         }
     }
+    if (attach) attachChildren(o, *attach, doc);
 }
 
 void Build::attachChildren(SceneObject& root, const json& attach, const Doc& doc) {

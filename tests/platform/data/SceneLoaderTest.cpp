@@ -101,6 +101,18 @@ TEST(SceneLoader, TemplatesCopyWithOverridesAndResolveInsideThemselves) {
     EXPECT_EQ(copy.transform().position(), Vec3(0, 0, 10));
 }
 
+// Gear added under a child of a template copy moves with that child and resolves its references there.
+TEST(SceneLoader, ATemplateUseAttachesObjectsUnderItsChildren) {
+    TestEngine e;
+    load(e, json::parse(R"({"objects": [
+      {"template": "Turret", "name": "Left", "attach": {"Barrel": [
+        {"name": "Scope", "transform": {"position": [0, 1, 0]}, "components": [{"type": "Gadget", "pivot": "Left/Barrel"}]}]}}
+    ]})"));
+    SceneObject& scope = *e.find("Left/Barrel/Scope");
+    EXPECT_EQ(scope.getComponent<Gadget>()->pivot.get(), &e.find("Left/Barrel")->transform());
+    EXPECT_EQ(scope.transform().localPosition(), Vec3(0, 1, 0));
+}
+
 // A scene built on another: the base's objects less those left out, its own objects, and overrides of both.
 TEST(SceneLoader, BuildsASceneOnABaseScene) {
     TestEngine e;
@@ -200,6 +212,8 @@ const BadCase badCases[] = {
     {"TemplateEscapes", R"({"objects": [{"template": "../scenes/First", "name": "A"}]})", "A", "template",
      "not a valid asset name"},
     {"NotAScene", R"([1, 2])", "", "objects", "\"objects\" list"},
+    {"AttachToNoChild", R"({"objects": [{"template": "Turret", "name": "A", "attach": {"Ghost": [{"name": "Gear"}]}}]})", "A",
+     "attach", "no object \"Ghost\" in this template"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSceneFiles, ::testing::ValuesIn(badCases),
