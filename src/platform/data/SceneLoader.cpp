@@ -107,9 +107,9 @@ private:
     void readTransform(SceneObject& o, const json& j, const Doc& doc);
     void addComponents(SceneObject& o, const json& list, const Doc& doc);
     // Overrides of components inside `root` (a template copy), or of any object of the scene when null.
-    // Objects added under children of a template copy: {"Child/Path": [object, ...], ...}.
-    void attachChildren(SceneObject& root, const json& attach, const Doc& doc);
     void applyOverrides(SceneObject* root, const json& list, const Doc& doc);
+    // An override's "children", built under the object it names.
+    void addChildren(SceneObject& target, const json& entry, const Doc& doc);
     void setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath);
     SceneObject* resolve(const std::string& path, const Doc& doc) const;
     // The object's first component whose registered type is `type` or derives from it.
@@ -171,7 +171,6 @@ SceneObject* Build::buildObject(const json& j, Transform* parent, const Doc& doc
 }
 
 void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut) {
-    const json* attach = nullptr;  // once the copy has its name, so messages name the object as the file does
     for (auto& [key, value] : j.items()) {
         auto bad = [&](const std::string& message) { problem(doc, o.path(), key, message); };
         if (key == "name") {
@@ -203,28 +202,9 @@ void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool 
             for (auto& child : value) buildObject(child, &o.transform(), doc, 0);
         } else if (key == "overrides" && fromTemplate) {
             applyOverrides(&o, value, doc);
-        } else if (key == "attach" && fromTemplate) {
-            attach = &value;
         } else if (key != "template") {
             bad("unknown object key");
         }
-    }
-    if (attach) attachChildren(o, *attach, doc);
-}
-
-void Build::attachChildren(SceneObject& root, const json& attach, const Doc& doc) {
-    if (!attach.is_object()) return problem(doc, root.path(), "attach", "expected an object of child path: [objects]");
-    for (auto& [path, objects] : attach.items()) {
-        Transform* at = root.transform().find(path);
-        if (!at) {
-            problem(doc, root.path(), "attach", "no object \"" + path + "\" in this template");
-            continue;
-        }
-        if (!objects.is_array()) {
-            problem(doc, root.path(), "attach", "expected a list of objects under \"" + path + "\"");
-            continue;
-        }
-        for (auto& child : objects) buildObject(child, at, doc, 0);
     }
 }
 
@@ -298,8 +278,10 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
     const std::string at = root ? root->path() : "";
     if (!list.is_array()) return problem(doc, at, "overrides", "expected a list of overrides");
     for (auto& entry : list) {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            problem(doc, at, "overrides", "every override needs a component \"type\"");
+        const bool addsChildren = entry.is_object() && entry.contains("children");
+        const bool namesType = entry.is_object() && entry.contains("type");
+        if (!entry.is_object() || namesType == addsChildren || (namesType && !entry["type"].is_string())) {
+            problem(doc, at, "overrides", "every override names a component \"type\" or adds \"children\"");
             continue;
         }
         SceneObject* target = root;
@@ -319,6 +301,10 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
             problem(doc, at, "overrides", "an override in a scene file names its \"object\"");
             continue;
         }
+        if (addsChildren) {
+            addChildren(*target, entry, doc);
+            continue;
+        }
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* info = registry_.find(typeName);
         Component* found = firstOfType(*target, info);
@@ -328,6 +314,14 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
         }
         setFieldSources(*found, entry, doc, target->path());
     }
+}
+
+void Build::addChildren(SceneObject& target, const json& entry, const Doc& doc) {
+    for (auto& [key, value] : entry.items())
+        if (key != "object" && key != "children") problem(doc, target.path(), key, "an override that adds children has no other keys");
+    const json& children = entry["children"];
+    if (!children.is_array()) return problem(doc, target.path(), "children", "expected a list of objects");
+    for (auto& child : children) buildObject(child, &target.transform(), doc, 0);
 }
 
 void Build::buildDocument(const json& document, const std::string& file, int depth,

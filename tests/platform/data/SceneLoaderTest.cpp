@@ -101,16 +101,15 @@ TEST(SceneLoader, TemplatesCopyWithOverridesAndResolveInsideThemselves) {
     EXPECT_EQ(copy.transform().position(), Vec3(0, 0, 10));
 }
 
-// Gear added under a child of a template copy moves with that child and resolves its references there.
-TEST(SceneLoader, ATemplateUseAttachesObjectsUnderItsChildren) {
+TEST(SceneLoader, TemplateOverridesHangNewChildrenFromInnerObjects) {
     TestEngine e;
     load(e, json::parse(R"({"objects": [
-      {"template": "Turret", "name": "Left", "attach": {"Barrel": [
-        {"name": "Scope", "transform": {"position": [0, 1, 0]}, "components": [{"type": "Gadget", "pivot": "Left/Barrel"}]}]}}
+      {"template": "Turret", "name": "T",
+       "overrides": [{"object": "Barrel", "children": [{"name": "Scope", "components": [{"type": "Gadget", "other": "T"}]}]}]}
     ]})"));
-    SceneObject& scope = *e.find("Left/Barrel/Scope");
-    EXPECT_EQ(scope.getComponent<Gadget>()->pivot.get(), &e.find("Left/Barrel")->transform());
-    EXPECT_EQ(scope.transform().localPosition(), Vec3(0, 1, 0));
+    SceneObject* scope = e.find("T/Barrel/Scope");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->getComponent<Gadget>()->other.get(), e.find("T"));
 }
 
 // A scene built on another: the base's objects less those left out, its own objects, and overrides of both.
@@ -189,6 +188,10 @@ const BadCase badCases[] = {
     {"LeaveOutWithoutBase", R"({"without": ["A"], "objects": []})", "", "without", "only a scene with a \"base\""},
     {"SceneOverrideOfNoObject", R"({"objects": [], "overrides": [{"object": "Ghost", "type": "Gadget"}]})", "", "overrides",
      "no object \"Ghost\" in this scene"},
+    {"OverrideBothChildrenAndFields", R"({"objects": [{"name": "A"}], "overrides": [{"object": "A", "type": "Gadget", "children": []}]})",
+     "", "overrides", "names a component \"type\" or adds \"children\""},
+    {"OverrideChildrenNotAList", R"({"objects": [{"name": "A"}], "overrides": [{"object": "A", "children": {"name": "B"}}]})",
+     "A", "children", "expected a list of objects"},
     {"BadEnum", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mode": "Warp"}]}]})", "A",
      "Gadget.mode", "GadgetMode"},
     {"UnresolvedPath", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gadget", "other": "Nowhere/X"}]}]}]})",
@@ -212,8 +215,6 @@ const BadCase badCases[] = {
     {"TemplateEscapes", R"({"objects": [{"template": "../scenes/First", "name": "A"}]})", "A", "template",
      "not a valid asset name"},
     {"NotAScene", R"([1, 2])", "", "objects", "\"objects\" list"},
-    {"AttachToNoChild", R"({"objects": [{"template": "Turret", "name": "A", "attach": {"Ghost": [{"name": "Gear"}]}}]})", "A",
-     "attach", "no object \"Ghost\" in this template"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSceneFiles, ::testing::ValuesIn(badCases),
