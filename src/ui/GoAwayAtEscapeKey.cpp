@@ -2,16 +2,16 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/input/TouchInput.h"
+#include "platform/input/MenuInput.h"
 
 namespace game {
 
 using namespace engine;
 
-void GoAwayAtEscapeKey::awake() { input_ = engine().system<TouchInput>(); }
+void GoAwayAtEscapeKey::awake() { input_ = engine().system<MenuInput>(); }
 
 void GoAwayAtEscapeKey::update() {
-    if (input_ && input_->menuKeyUp(KeyCode::Escape)) object().setActive(false);
+    if (input_ && input_->released(MenuAction::Back)) object().setActive(false);
 }
 
 void GoAwayAtEscapeKey::describe(TypeBuilder<GoAwayAtEscapeKey>&) {}

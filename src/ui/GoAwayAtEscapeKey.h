@@ -2,14 +2,14 @@
 #include "platform/core/Component.h"
 
 namespace engine {
-class TouchInput;
+class MenuInput;
 template <class T> class TypeBuilder;
 }  // namespace engine
 
 namespace game {
 
-// Hides its scene object when Escape (the pad's Start) is let go. It reads the menu side of the touch input,
-// so it works over a paused game too.
+// Hides its scene object when Escape (the pad's Start) is let go. It reads MenuInput, so it works over a
+// paused game too.
 class GoAwayAtEscapeKey : public engine::Component {
 public:
     void awake() override;
@@ -18,7 +18,7 @@ public:
     static void describe(engine::TypeBuilder<GoAwayAtEscapeKey>& t);
 
 private:
-    engine::TouchInput* input_ = nullptr;
+    engine::MenuInput* input_ = nullptr;
 };
 
 }  // namespace game

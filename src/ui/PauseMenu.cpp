@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/device/Device.h"
+#include "platform/input/MenuInput.h"
 #include "platform/input/TouchInput.h"
 
 namespace game {
@@ -20,12 +21,13 @@ LevelManager* levels() {
 
 void PauseMenu::awake() {
     input_ = engine().system<TouchInput>();
+    menuInput_ = engine().system<MenuInput>();
     device_ = engine().system<Device>();
     if (device_) focusLossesSeen_ = device_->focusLosses();
 }
 
 void PauseMenu::onDisable() {
-    if (paused_ && input_) input_->setSuspended(false);
+    if (paused_ && input_) input_->setSuspended(suspendedBefore_);
 }
 
 void PauseMenu::update() {
@@ -34,7 +36,10 @@ void PauseMenu::update() {
         focusLossesSeen_ = device_->focusLosses();
         Pause();
     }
-    if (input_ && input_->menuKeyDown(KeyCode::Escape) && !optionsShown()) {
+    // Escape or Start, as MenuInput reads them, also while a conversation or a screen has the controls; and the
+    // pause action wherever the player has bound it.
+    const bool pauseKey = (menuInput_ && menuInput_->pressed(MenuAction::Back)) || (input_ && input_->getKeyDown(KeyCode::Escape));
+    if (pauseKey && !optionsShown()) {
         if (paused_)
             Resume();
         else
@@ -55,7 +60,10 @@ void PauseMenu::Pause() {
     paused_ = true;
     timeScaleBefore_ = engine().time().timeScale;
     engine().time().timeScale = 0;
-    if (input_) input_->setSuspended(true);
+    if (input_) {
+        suspendedBefore_ = input_->suspended();
+        input_->setSuspended(true);
+    }
     if (panel) panel->setActive(true);
 }
 
@@ -63,7 +71,7 @@ void PauseMenu::Resume() {
     if (!paused_ || leaving_) return;
     paused_ = false;
     engine().time().timeScale = timeScaleBefore_;
-    if (input_) input_->setSuspended(false);
+    if (input_) input_->setSuspended(suspendedBefore_);
     if (options) options->setActive(false);
     if (panel) panel->setActive(false);
 }

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Device;
+class MenuInput;
 class TouchInput;
 template <class T> class TypeBuilder;
 }  // namespace engine
@@ -14,7 +15,7 @@ namespace game {
 
 // The pause menu of a level: Escape (the pad's Start), or the window losing focus, stops game time (time
 // scale 0) and shows `panel` with resume, restart, options and main menu; Escape again resumes. While it
-// is open the game reads no input. It does not open while one of `blockers` is shown (the end panels, the
+// is open the game's controls are suspended, and given back as they were. It does not open while one of `blockers` is shown (the end panels, the
 // loading screen), and the options screen (`options`) is shown in place of the panel until it closes.
 class PauseMenu : public engine::Component {
 public:
@@ -42,11 +43,13 @@ private:
     void leave();
 
     engine::TouchInput* input_ = nullptr;
+    engine::MenuInput* menuInput_ = nullptr;
     engine::Device* device_ = nullptr;
     int focusLossesSeen_ = 0;
     bool paused_ = false;
     bool leaving_ = false;
     float timeScaleBefore_ = 1;
+    bool suspendedBefore_ = false;  // a conversation or a screen may have the controls already
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Device.h"
+#include "platform/input/EngineKeyboard.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Ui.h"
@@ -15,17 +16,22 @@ namespace {
 struct PausedLevel : ::testing::Test {
     GameEngine e;
     VirtualControls* keys = nullptr;
+    EngineKeyboard* keyboard = nullptr;
     PausedLevel() {
         e.addRunSystems();
         keys = e.system<TouchInput>()->source<VirtualControls>();
+        keyboard = e.system<EngineKeyboard>();
         e.scenes().loadNow("Sandbox");
         e.frames(10);
     }
     game::PauseMenu& menu() { return e.get<game::PauseMenu>("Pause"); }
     bool shown(std::string_view path) { return e.at(path).activeInHierarchy(); }
+    // As the window types a key: to the engine's keyboard (which menus read) and to the game's controls.
     void tap(KeyCode key) {
+        keyboard->press(key);
         keys->press(key);
         e.frames(1);
+        keyboard->release(key);
         keys->release(key);
         e.frames(1);
     }
@@ -64,6 +70,15 @@ TEST_F(PausedLevel, TheOptionsTakeThePanelsPlaceUntilTheyClose) {
     EXPECT_TRUE(shown("Pause/Canvas/Panel"));
     EXPECT_TRUE(menu().paused());
     EXPECT_EQ(e.time().timeScale, 0);
+}
+
+TEST_F(PausedLevel, AConversationsSuspendedControlsStaySuspendedAfterThePause) {
+    e.system<TouchInput>()->setSuspended(true);
+    tap(KeyCode::Escape);
+    ASSERT_TRUE(menu().paused());
+    tap(KeyCode::Escape);
+    EXPECT_FALSE(menu().paused());
+    EXPECT_TRUE(e.system<TouchInput>()->suspended());
 }
 
 TEST_F(PausedLevel, LosingTheWindowsFocusPauses) {

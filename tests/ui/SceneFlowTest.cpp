@@ -7,6 +7,7 @@
 #include "platform/ads/InGameAdService.h"
 #include "platform/core/SceneManager.h"
 #include "platform/device/Device.h"
+#include "platform/input/EngineKeyboard.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Ui.h"
@@ -219,7 +220,7 @@ TEST(SceneFlow, TheHintsHideAfterFourSecondsAndEscapeClosesTheOptions) {
 
     e.click("Canvas/Menu/Options");
     EXPECT_TRUE(e.shown("Canvas/Options"));
-    auto& keys = *e.system<TouchInput>()->source<VirtualControls>();
+    auto& keys = *e.system<EngineKeyboard>();
     keys.press(KeyCode::Escape);
     e.frames(2);
     EXPECT_TRUE(e.shown("Canvas/Options")) << "it goes when the key is let go";

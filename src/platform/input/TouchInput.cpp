@@ -31,19 +31,17 @@ void TouchInput::combine(float dt) {
         }
         raw_.keys |= scratch_.keys;
     }
-    raw_[Axis::MouseX] *= look_.invertX ? -look_.sensitivity : look_.sensitivity;
-    raw_[Axis::MouseY] *= look_.invertY ? -look_.sensitivity : look_.sensitivity;
-    menuKeys_.latch(raw_.keys);
-    menuAxes_ = raw_.axes;
     if (suspended_) {
-        heldInMenu_ |= raw_.keys;
+        heldWhileSuspended_ |= raw_.keys;
         raw_.clear();
     } else {
-        KeySet letGo = heldInMenu_;
+        KeySet letGo = heldWhileSuspended_;
         letGo.remove(raw_.keys);
-        heldInMenu_.remove(letGo);
-        raw_.keys.remove(heldInMenu_);
+        heldWhileSuspended_.remove(letGo);
+        raw_.keys.remove(heldWhileSuspended_);
     }
+    raw_[Axis::MouseX] *= look_.invertX ? -look_.sensitivity : look_.sensitivity;
+    raw_[Axis::MouseY] *= look_.invertY ? -look_.sensitivity : look_.sensitivity;
     keys_.latch(raw_.keys);
 }
 
@@ -52,7 +50,7 @@ void TouchInput::smooth(float dt) {
         const AxisResponse& r = responses_[a];
         const float target = raw_.axes[a];
         float& value = smoothed_[a];
-        if (!r.smooth) {
+        if (!r.smooth || suspended_) {
             value = target;
         } else if (target == 0.0f) {
             value = math::moveTowards(value, 0.0f, r.gravity * dt);

@@ -47,22 +47,19 @@ public:
     bool getKeyDown(KeyCode key) const { return keys_.wentDown(key); }
     bool getKeyUp(KeyCode key) const { return keys_.wentUp(key); }
 
-    // While suspended (a menu is shown over the game) the game reads no input: every key reads as up, with
-    // the usual "went up" edge for the keys that were held, and the axes as zero. Menus read on through the
-    // menu readings below, which ignore the suspension. A key held during the suspension stays up for the
-    // game until it is let go, so the press that closes a menu does not also jump or fire.
-    void setSuspended(bool suspended) { suspended_ = suspended; }
-    bool suspended() const { return suspended_; }
-    bool menuKeyDown(KeyCode key) const { return menuKeys_.wentDown(key); }
-    bool menuKeyUp(KeyCode key) const { return menuKeys_.wentUp(key); }
-    float menuAxisRaw(Axis axis) const { return menuAxes_[index(axis)]; }
-
     // The movement axes are smoothed by default; the look axes, being deltas of a frame, are not.
     void setResponse(Axis axis, AxisResponse response) { responses_[index(axis)] = response; }
     const AxisResponse& response(Axis axis) const { return responses_[index(axis)]; }
     // Applies to the combined look axes, raw and regular alike, from the next frame on.
     void setLook(LookOptions look) { look_ = look; }
     const LookOptions& look() const { return look_; }
+
+    // While suspended every source is still polled, but the input reads as idle: axes zero at once, no key
+    // held. What takes the controls away (a conversation, a cutscene, a mini-game screen, the pause menu)
+    // suspends it; screens worked meanwhile read MenuInput. A key held during the suspension stays up for the
+    // game until it is let go, so the press that closes a menu or a screen does not also jump or fire.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
 
     void beginFrame(Engine& engine) override;
 
@@ -79,9 +76,7 @@ private:
     KeyStates keys_;
     LookOptions look_;
     bool suspended_ = false;
-    KeyStates menuKeys_;
-    KeySet heldInMenu_;
-    std::array<float, axisCount> menuAxes_{};
+    KeySet heldWhileSuspended_;
 };
 
 template <class T, class... Args>

@@ -5,7 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/input/TouchInput.h"
+#include "platform/input/MenuInput.h"
 #include "platform/ui/Ui.h"
 
 namespace engine {
@@ -15,19 +15,13 @@ namespace {
 constexpr float sliderStep = 0.1f;  // of the slider's range
 constexpr float highlightMargin = 12;
 
-// -1, 0 or 1: where an axis is pushed, past half way.
-int direction(float axis) { return axis > 0.5f ? 1 : axis < -0.5f ? -1 : 0; }
-
 }  // namespace
 
-void MenuNavigator::awake() { input_ = engine().system<TouchInput>(); }
+void MenuNavigator::awake() { input_ = engine().system<MenuInput>(); }
 
 void MenuNavigator::onEnable() {
     shown_.emplace_back(this);
     selected_ = -1;  // chosen at the first update, once the items are enabled too
-    // A direction already held when the menu opens is not a step.
-    vertical_ = input_ ? direction(input_->menuAxisRaw(Axis::Vertical)) : 0;
-    horizontal_ = input_ ? direction(input_->menuAxisRaw(Axis::Horizontal)) : 0;
 }
 
 void MenuNavigator::onDisable() {
@@ -58,13 +52,11 @@ void MenuNavigator::update() {
         step(1);
     }
     if (!input_ || !takesKeys()) return;
-    const int vertical = direction(input_->menuAxisRaw(Axis::Vertical));
-    const int horizontal = direction(input_->menuAxisRaw(Axis::Horizontal));
-    if (vertical != vertical_ && vertical != 0) step(-vertical);  // up is the previous item
-    if (horizontal != horizontal_ && horizontal != 0) adjust(horizontal);
-    vertical_ = vertical;
-    horizontal_ = horizontal;
-    if (input_->menuKeyDown(KeyCode::Return) || input_->menuKeyDown(KeyCode::Space)) confirm();
+    if (input_->pressed(MenuAction::Up)) step(-1);
+    if (input_->pressed(MenuAction::Down)) step(1);
+    if (input_->pressed(MenuAction::Left)) adjust(-1);
+    if (input_->pressed(MenuAction::Right)) adjust(1);
+    if (input_->pressed(MenuAction::Confirm)) confirm();
 }
 
 void MenuNavigator::step(int direction) {

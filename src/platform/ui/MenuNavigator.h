@@ -8,15 +8,15 @@ namespace engine {
 
 class RectTransform;
 class Selectable;
-class TouchInput;
+class MenuInput;
 template <class T> class TypeBuilder;
 
-// Keyboard and pad control of a menu, beside the pointer. Up and Down (the "Vertical" axis: the arrows, W and S,
-// the D-pad, a stick) choose among `items`; Left and Right (the "Horizontal" axis) move a slider by a tenth of
-// its range (a whole step at least for whole-number sliders) or flip a toggle; the confirm keys (Return, or Space, which the pad's South gives) click a button or
-// flip a toggle. Items that are inactive or not interactable are passed over. `highlight` is laid over the
+// Keyboard and pad control of a menu, beside the pointer, from MenuInput. Up and Down (the arrows, the D-pad, a
+// stick) choose among `items`; Left and Right move a slider by a tenth of its range (a whole step at least for
+// whole-number sliders) or flip a toggle; Confirm (Return, Space, the pad's South) clicks a button or flips a
+// toggle. Items that are inactive or not interactable are passed over. `highlight` is laid over the
 // chosen item (it must share the items' parent space). Of several menus shown at once, the one enabled last
-// takes the keys. It reads the touch input's menu readings, so it works over a suspended game.
+// takes the keys. MenuInput reads on while the game's controls are suspended.
 class MenuNavigator : public Component {
 public:
     std::vector<Ref<Selectable>> items;
@@ -41,10 +41,8 @@ private:
     void placeHighlight();
     bool takesKeys() const;
 
-    TouchInput* input_ = nullptr;
+    MenuInput* input_ = nullptr;
     int selected_ = 0;
-    int vertical_ = 0;
-    int horizontal_ = 0;
     inline static std::vector<Ref<MenuNavigator>> shown_;
 };
 

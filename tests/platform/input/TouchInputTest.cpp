@@ -53,28 +53,18 @@ TEST_F(InputFixture, KeyEdgesAreLatchedAtTheStartOfTheFrame) {
     EXPECT_FALSE(input.getKeyUp(KeyCode::F));
 }
 
-TEST_F(InputFixture, ASuspendedGameReadsNothingWhileMenusReadOn) {
-    pad.press(KeyCode::F);
-    pad.setAxis(Axis::Vertical, 1);
-    e.frames(1);
+TEST_F(InputFixture, AKeyPressedWhileSuspendedStaysAwayFromTheGameUntilLetGo) {
     input.setSuspended(true);
+    pad.press(KeyCode::Space);  // the press that closes a menu
     e.frames(1);
-    EXPECT_TRUE(input.getKeyUp(KeyCode::F)) << "the game lets go of what was held";
-    EXPECT_FALSE(input.getKey(KeyCode::F));
-    EXPECT_EQ(input.getAxisRaw(Axis::Vertical), 0);
-    EXPECT_EQ(input.menuAxisRaw(Axis::Vertical), 1);
-    pad.press(KeyCode::Space);
-    e.frames(1);
-    EXPECT_FALSE(input.getKeyDown(KeyCode::Space));
-    EXPECT_TRUE(input.menuKeyDown(KeyCode::Space));
     input.setSuspended(false);
-    e.frames(1);
-    EXPECT_FALSE(input.getKey(KeyCode::Space)) << "the press that closed the menu is not the game's";
+    e.frames(2);
+    EXPECT_FALSE(input.getKey(KeyCode::Space)) << "it would jump as the menu closes";
     pad.release(KeyCode::Space);
     e.frames(1);
     pad.press(KeyCode::Space);
     e.frames(1);
-    EXPECT_TRUE(input.getKeyDown(KeyCode::Space)) << "a fresh press is";
+    EXPECT_TRUE(input.getKeyDown(KeyCode::Space)) << "a fresh press is the game's";
 }
 
 TEST_F(InputFixture, AKeyIsHeldWhileAnySourceHoldsIt) {

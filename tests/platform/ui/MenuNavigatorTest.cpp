@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/input/InputSources.h"
-#include "platform/input/TouchInput.h"
+#include "platform/input/EngineKeyboard.h"
+#include "platform/input/MenuInput.h"
 #include "platform/ui/MenuNavigator.h"
 #include "platform/ui/Ui.h"
 #include "support/Probe.h"
@@ -12,8 +12,8 @@ namespace {
 
 struct Menu : ::testing::Test {
     TestEngine e;
-    TouchInput& input = e.addSystem<TouchInput>();
-    VirtualControls& keys = input.addSource<VirtualControls>();
+    EngineKeyboard& keys = e.addSystem<EngineKeyboard>();
+    MenuInput& input = e.addSystem<MenuInput>();
     SceneObject& root = e.instantiateEmpty("Menu");
     int clicks[2] = {0, 0};
     Button* play = nullptr;
@@ -44,30 +44,25 @@ struct Menu : ::testing::Test {
         nav->highlight = highlight;
         e.frames(1);
     }
-    void push(Axis axis, float value) {
-        keys.setAxis(axis, value);
+    void tap(KeyCode key) {
+        keys.press(key);
         e.frames(1);
-        keys.setAxis(axis, 0);
-        e.frames(1);
-    }
-    void confirm() {
-        keys.press(KeyCode::Return);
-        e.frames(1);
-        keys.release(KeyCode::Return);
+        keys.release(key);
         e.frames(1);
     }
+    void confirm() { tap(KeyCode::Return); }
 };
 
 TEST_F(Menu, UpAndDownChoosePassingOverWhatCannotBeChosen) {
     EXPECT_EQ(nav->selected(), 0);
     EXPECT_EQ(highlight->anchoredPosition.y, 100);
-    push(Axis::Vertical, -1);
+    tap(KeyCode::DownArrow);
     EXPECT_EQ(nav->selected(), 2) << "the locked button is passed over";
     EXPECT_EQ(highlight->anchoredPosition.y, 0);
-    push(Axis::Vertical, 1);
-    push(Axis::Vertical, 1);
+    tap(KeyCode::UpArrow);
+    tap(KeyCode::UpArrow);
     EXPECT_EQ(nav->selected(), 4) << "up from the first wraps to the last";
-    keys.setAxis(Axis::Vertical, -1);  // held: one step only
+    keys.press(KeyCode::DownArrow);  // held: one step only
     e.frames(10);
     EXPECT_EQ(nav->selected(), 0);
 }
@@ -76,25 +71,24 @@ TEST_F(Menu, ConfirmClicksLeftAndRightChangeSlidersAndToggles) {
     confirm();
     EXPECT_EQ(clicks[0], 1);
     nav->Select(2);
-    push(Axis::Horizontal, 1);
-    push(Axis::Horizontal, 1);
+    tap(KeyCode::RightArrow);
+    tap(KeyCode::RightArrow);
     EXPECT_FLOAT_EQ(volume->value(), 0.2f);
-    push(Axis::Horizontal, -1);
+    tap(KeyCode::LeftArrow);
     EXPECT_FLOAT_EQ(volume->value(), 0.1f);
     nav->Select(3);
     confirm();
     EXPECT_TRUE(mute->isOn());
-    push(Axis::Horizontal, 1);
+    tap(KeyCode::RightArrow);
     EXPECT_FALSE(mute->isOn());
 }
 
-TEST_F(Menu, TheMenuShownLastTakesTheKeysAndASuspendedGameDoesNotStopIt) {
+TEST_F(Menu, TheMenuShownLastTakesTheKeys) {
     SceneObject& over = e.instantiateEmpty("Over");
     auto& button = over.addComponent<RectTransform>().object().addComponent<Button>();
     int overClicks = 0;
     button.onClick.addListener([&] { ++overClicks; });
     over.addComponent<MenuNavigator>().items.emplace_back(&button);
-    input.setSuspended(true);
     e.frames(1);
     confirm();
     EXPECT_EQ(overClicks, 1);
