@@ -16,6 +16,7 @@ public:
     engine::Ref<engine::SceneObject> offer;
 
     void awake() override;
+    void onEnable() override { update(); }
     void update() override;
 
     static void describe(engine::TypeBuilder<AdOffer>& t);

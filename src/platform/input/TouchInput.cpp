@@ -31,18 +31,36 @@ void TouchInput::combine(float dt) {
         }
         raw_.keys |= scratch_.keys;
     }
-    if (suspended_) {
-        heldWhileSuspended_ |= raw_.keys;
-        raw_.clear();
-    } else {
-        KeySet letGo = heldWhileSuspended_;
-        letGo.remove(raw_.keys);
-        heldWhileSuspended_.remove(letGo);
-        raw_.keys.remove(heldWhileSuspended_);
-    }
+    keepPressesOfTheSuspension();
     raw_[Axis::MouseX] *= look_.invertX ? -look_.sensitivity : look_.sensitivity;
     raw_[Axis::MouseY] *= look_.invertY ? -look_.sensitivity : look_.sensitivity;
     keys_.latch(raw_.keys);
+}
+
+namespace {
+// Takes out of `set` the keys no longer held.
+void keepHeld(KeySet& set, const KeySet& held) {
+    KeySet letGo = set;
+    letGo.remove(held);
+    set.remove(letGo);
+}
+}  // namespace
+
+// Suspended, the game reads nothing. A key pressed during the suspension (the press that closes a menu) stays
+// away from the game until it is let go; keys held from before it are the game's again when it ends.
+void TouchInput::keepPressesOfTheSuspension() {
+    if (suspended_) {
+        if (!wasSuspended_) heldBeforeSuspension_ = raw_.keys;
+        keepHeld(heldBeforeSuspension_, raw_.keys);
+        KeySet pressed = raw_.keys;
+        pressed.remove(heldBeforeSuspension_);
+        pressedWhileSuspended_ |= pressed;
+        raw_.clear();
+    } else {
+        keepHeld(pressedWhileSuspended_, raw_.keys);
+        raw_.keys.remove(pressedWhileSuspended_);
+    }
+    wasSuspended_ = suspended_;
 }
 
 void TouchInput::smooth(float dt) {

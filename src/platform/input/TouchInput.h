@@ -56,8 +56,9 @@ public:
 
     // While suspended every source is still polled, but the input reads as idle: axes zero at once, no key
     // held. What takes the controls away (a conversation, a cutscene, a mini-game screen, the pause menu)
-    // suspends it; screens worked meanwhile read MenuInput. A key held during the suspension stays up for the
-    // game until it is let go, so the press that closes a menu or a screen does not also jump or fire.
+    // suspends it; screens worked meanwhile read MenuInput. A key pressed during the suspension stays up for the
+    // game until it is let go, so the press that closes a menu or a screen does not also jump or fire; keys held
+    // from before the suspension are taken up again when it ends.
     void setSuspended(bool suspended) { suspended_ = suspended; }
     bool suspended() const { return suspended_; }
 
@@ -67,6 +68,7 @@ private:
     static std::size_t index(Axis a) { return static_cast<std::size_t>(a); }
     void combine(float dt);
     void smooth(float dt);
+    void keepPressesOfTheSuspension();
 
     std::vector<std::unique_ptr<InputSource>> sources_;
     InputFrame scratch_;
@@ -76,7 +78,9 @@ private:
     KeyStates keys_;
     LookOptions look_;
     bool suspended_ = false;
-    KeySet heldWhileSuspended_;
+    bool wasSuspended_ = false;
+    KeySet heldBeforeSuspension_;
+    KeySet pressedWhileSuspended_;
 };
 
 template <class T, class... Args>
