@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/MenuInput.h"
 #include "platform/ui/Ui.h"
@@ -11,17 +12,15 @@
 namespace engine {
 
 namespace {
-
 constexpr float sliderStep = 0.1f;  // of the slider's range
-constexpr float highlightMargin = 12;
-
-}  // namespace
+}
 
 void MenuNavigator::awake() { input_ = engine().system<MenuInput>(); }
 
 void MenuNavigator::onEnable() {
     shown_.emplace_back(this);
-    selected_ = -1;  // chosen at the first update, once the items are enabled too
+    chosen_ = -1;
+    step(+1);
 }
 
 void MenuNavigator::onDisable() {
@@ -34,74 +33,82 @@ bool MenuNavigator::takesKeys() const {
     return false;
 }
 
-bool MenuNavigator::choosable(int index) const {
+bool MenuNavigator::reacts(int index) const {
     if (index < 0 || index >= static_cast<int>(items.size())) return false;
     const Selectable* item = items[index].get();
     return item && item->isInteractable();
 }
 
+Selectable* MenuNavigator::chosen() const { return reacts(chosen_) ? items[chosen_].get() : nullptr; }
+
 void MenuNavigator::Select(int index) {
-    if (!choosable(index)) return;
-    selected_ = index;
-    placeHighlight();
+    if (!reacts(index)) return;
+    chosen_ = index;
+    showHighlight();
 }
 
 void MenuNavigator::update() {
-    if (!choosable(selected_)) {
-        selected_ = -1;
-        step(1);
-    }
+    if (!chosen()) step(+1);  // the chosen item went away or stopped reacting (or was not enabled yet)
     if (!input_ || !takesKeys()) return;
     if (input_->pressed(MenuAction::Up)) step(-1);
-    if (input_->pressed(MenuAction::Down)) step(1);
-    if (input_->pressed(MenuAction::Left)) adjust(-1);
-    if (input_->pressed(MenuAction::Right)) adjust(1);
+    if (input_->pressed(MenuAction::Down)) step(+1);
+    if (input_->pressed(MenuAction::Left)) leftOrRight(-1);
+    if (input_->pressed(MenuAction::Right)) leftOrRight(+1);
     if (input_->pressed(MenuAction::Confirm)) confirm();
 }
 
+// Moves to the next item in `direction` that reacts, going round once; none reacting leaves none chosen.
 void MenuNavigator::step(int direction) {
     const int count = static_cast<int>(items.size());
-    const int from = selected_ < 0 ? (direction > 0 ? -1 : 0) : selected_;
-    for (int tried = 1; tried <= count; ++tried) {
-        const int next = ((from + direction * tried) % count + count) % count;
-        if (choosable(next)) return Select(next);
+    const int from = chosen_ < 0 ? (direction > 0 ? -1 : 0) : chosen_;
+    chosen_ = -1;
+    for (int i = 1; i <= count; ++i) {
+        const int candidate = ((from + direction * i) % count + count) % count;
+        if (reacts(candidate)) {
+            chosen_ = candidate;
+            break;
+        }
     }
-    placeHighlight();
+    showHighlight();
 }
 
-void MenuNavigator::adjust(int direction) {
-    if (!choosable(selected_)) return;
-    Selectable* item = items[selected_].get();
+void MenuNavigator::leftOrRight(int direction) {
+    Selectable* item = chosen();
     if (auto* slider = dynamic_cast<Slider*>(item)) {
-        float step = sliderStep * (slider->maxValue - slider->minValue);
-        if (slider->wholeNumbers) step = std::max(1.0f, std::round(step));
-        slider->setValue(slider->value() + static_cast<float>(direction) * step);
-    }
-    else if (auto* toggle = dynamic_cast<Toggle*>(item))
+        float stepSize = sliderStep * (slider->maxValue - slider->minValue);
+        if (slider->wholeNumbers) stepSize = std::max(1.0f, std::round(stepSize));
+        slider->setValue(slider->value() + static_cast<float>(direction) * stepSize);
+    } else if (auto* toggle = dynamic_cast<Toggle*>(item)) {
         toggle->setIsOn(!toggle->isOn());
+    } else {
+        step(direction);
+    }
 }
 
 void MenuNavigator::confirm() {
-    if (!choosable(selected_)) return;
-    Selectable* item = items[selected_].get();
+    Selectable* item = chosen();
     if (auto* button = dynamic_cast<Button*>(item))
         button->click();
     else if (auto* toggle = dynamic_cast<Toggle*>(item))
         toggle->setIsOn(!toggle->isOn());
 }
 
-void MenuNavigator::placeHighlight() {
-    RectTransform* mark = highlight.get();
-    if (!mark) return;
-    const RectTransform* rect = choosable(selected_) ? items[selected_]->object().getComponent<RectTransform>() : nullptr;
-    mark->object().setActive(rect != nullptr);
+void MenuNavigator::showHighlight() {
+    if (!highlight) return;
+    const Selectable* item = chosen();
+    highlight->object().setActive(item != nullptr);
+    const RectTransform* rect = item ? item->getComponent<RectTransform>() : nullptr;
     if (!rect) return;
-    mark->anchoredPosition = rect->anchoredPosition;
-    mark->sizeDelta = rect->sizeDelta + Vec2(highlightMargin, highlightMargin);
+    highlight->anchorMin = rect->anchorMin;
+    highlight->anchorMax = rect->anchorMax;
+    highlight->pivot = rect->pivot;
+    highlight->anchoredPosition = rect->anchoredPosition;
+    highlight->sizeDelta = rect->sizeDelta + Vec2(2 * margin);
 }
 
 void MenuNavigator::describe(TypeBuilder<MenuNavigator>& t) {
-    t.field("items", &MenuNavigator::items).field("highlight", &MenuNavigator::highlight);
+    t.field("items", &MenuNavigator::items).field("highlight", &MenuNavigator::highlight)
+        .field("margin", &MenuNavigator::margin);
     t.op("Select", &MenuNavigator::Select);
 }
 

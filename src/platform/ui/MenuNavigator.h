@@ -6,43 +6,46 @@
 
 namespace engine {
 
+class MenuInput;
 class RectTransform;
 class Selectable;
-class MenuInput;
 template <class T> class TypeBuilder;
 
-// Keyboard and pad control of a menu, beside the pointer, from MenuInput. Up and Down (the arrows, the D-pad, a
-// stick) choose among `items`; Left and Right move a slider by a tenth of its range (a whole step at least for
-// whole-number sliders) or flip a toggle; Confirm (Return, Space, the pad's South) clicks a button or flips a
-// toggle. Items that are inactive or not interactable are passed over. `highlight` is laid over the
-// chosen item (it must share the items' parent space). Of several menus shown at once, the one enabled last
-// takes the keys. MenuInput reads on while the game's controls are suspended.
+// Works a menu's controls from the keyboard and the pad (MenuInput) beside the pointer. Up and Down choose among
+// `items` in their order, going round and passing over those that do not react now; Left and Right move a chosen
+// slider by a tenth of its range (a whole step at least for whole-number sliders) or flip a chosen toggle, and
+// otherwise choose like Up and Down (buttons side by side); Confirm clicks a button or flips a toggle. The first
+// item that reacts is chosen whenever the menu is shown. `highlight`, a rect under the same parent as the items
+// drawn before them, is put behind the chosen one, `margin` larger on every side. Of several menus shown at
+// once (the options over the main menu), the one shown last takes the keys.
 class MenuNavigator : public Component {
 public:
     std::vector<Ref<Selectable>> items;
     Ref<RectTransform> highlight;
+    float margin = 10;
 
     void awake() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;
 
-    // Chooses item `index` (from 0) when it can be chosen.
+    // The chosen item, or null when none reacts.
+    Selectable* chosen() const;
+    // Chooses item `index` (from 0) when it reacts.
     void Select(int index);
-    int selected() const { return selected_; }
 
     static void describe(TypeBuilder<MenuNavigator>& t);
 
 private:
-    bool choosable(int index) const;
+    bool reacts(int index) const;
     void step(int direction);
-    void adjust(int direction);
+    void leftOrRight(int direction);
     void confirm();
-    void placeHighlight();
+    void showHighlight();
     bool takesKeys() const;
 
     MenuInput* input_ = nullptr;
-    int selected_ = 0;
+    int chosen_ = -1;
     inline static std::vector<Ref<MenuNavigator>> shown_;
 };
 
