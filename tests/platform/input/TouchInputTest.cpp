@@ -55,6 +55,7 @@ TEST_F(InputFixture, KeyEdgesAreLatchedAtTheStartOfTheFrame) {
 
 TEST_F(InputFixture, AKeyPressedWhileSuspendedStaysAwayFromTheGameUntilLetGo) {
     input.setSuspended(true);
+    e.frames(1);
     pad.press(KeyCode::Space);  // the press that closes a menu
     e.frames(1);
     input.setSuspended(false);
