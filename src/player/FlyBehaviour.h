@@ -16,8 +16,9 @@ template <class T> class TypeBuilder;
 namespace game {
 
 // The hero's flight, toggled by key F: gravity off, pushed along the camera's view, the body rolling into
-// turns and lying along the flight while moving, speed lines and motion blur while sprinting, a wider
-// free-look field of view, and the HUD's ground-only buttons hidden.
+// turns and turning toward the flight while moving, speed lines and motion blur while sprinting, a wider
+// free-look field of view, and the HUD's ground-only buttons hidden. The climb axis (its own keys) pushes
+// straight up or down beside the push along the view.
 class FlyBehaviour : public GenericBehaviour {
 public:
     float flySpeed = 6;
@@ -57,6 +58,7 @@ private:
     // that another current behaviour refused; the next press then switches them back.
     bool switchedOn_ = false;
     float groundDrag_ = 0;  // the body's drag before take-off, given back on landing
+    float climb_ = 0;       // this frame's climb axis
 };
 
 }  // namespace game

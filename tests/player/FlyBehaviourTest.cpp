@@ -35,7 +35,7 @@ TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
     const Vec3 velocity = body().velocity();
     EXPECT_GT(glm::dot(glm::normalize(velocity), camera().forward()), 0.999f);
     EXPECT_GT(hero().transform().position().y, 1);
-    EXPECT_EQ(capsule().direction(), 2) << "lying along the flight";
+    EXPECT_EQ(capsule().direction(), 1) << "standing along the upright body";
 
     controls->setStick({0, 0});
     tap(KeyCode::F);
@@ -73,13 +73,14 @@ TEST(FlyBehaviour, SprintingDoublesTheThrustAndShowsSpeedLinesAndMotionBlur) {
     }
 }
 
-TEST(FlyBehaviour, TheBodyRollsWithTheSidewaysInputAndTheCapsuleLiesDownOnlyBeyondAFifth) {
+// The body flies upright, so the capsule stands along it at any input.
+TEST(FlyBehaviour, TheBodyRollsWithTheSidewaysInputAndTheCapsuleStaysAlongIt) {
     struct Case {
         Vec2 stick;
         int capsuleAxis;
         float roll;
     };
-    const Case cases[] = {{{0.1f, 0.15f}, 1, 3}, {{0.5f, 0}, 2, 15}, {{-1, 0}, 2, -30}, {{0, 0.3f}, 2, 0}};
+    const Case cases[] = {{{0.1f, 0.15f}, 1, 3}, {{0.5f, 0}, 1, 15}, {{-1, 0}, 1, -30}, {{0, 0.3f}, 1, 0}};
     for (const Case& c : cases) {
         FlyScene s;
         s.tap(KeyCode::F);
