@@ -64,7 +64,7 @@ Controls (for this run; the defaults come from the same file, and the window's F
   --invert-x on|off      turn the view the other way left and right
   --invert-y on|off      turn the view the other way up and down
 Actions: jump, punch, aim, beam, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
-lookLeft, lookRight, lookUp, lookDown.
+lookLeft, lookRight, lookUp, lookDown, climb, descend.
 In the window, F1 opens the controls menu, F3 shows the frame rate and F12 saves a screenshot to the data
 directory.
 )";
