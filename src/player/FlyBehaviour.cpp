@@ -24,7 +24,6 @@ constexpr engine::KeyCode flyKey = engine::KeyCode::F;
 constexpr float accelerationScale = 100;
 constexpr float turnFraction = 0.05f;
 constexpr float movingDeflection = 0.2f;
-constexpr float groundFieldOfView = 40;
 constexpr int upright = 1;  // capsule along Y
 }  // namespace
 
@@ -65,10 +64,11 @@ void FlyBehaviour::toggle() {
     }
     if (fly) {
         behaviour->RegisterBehaviour(behaviourCode);
+        if (engine::FreeLookCamera* camera = freeLook()) groundFieldOfView_ = camera->lens.fieldOfView;
         setFreeLookFieldOfView(flyingFOV);
     } else {
         standCapsule(upright);
-        setFreeLookFieldOfView(groundFieldOfView);
+        setFreeLookFieldOfView(groundFieldOfView_);
         if (c) c->setLocalEulerAngles({0, 0, 0});
         behaviour->UnregisterBehaviour(behaviourCode);
         if (speedLines) speedLines->setActive(false);
@@ -124,11 +124,14 @@ void FlyBehaviour::setBlur(float intensity) {
     if (blurr && vol) blurr->intensity = intensity;
 }
 
-void FlyBehaviour::setFreeLookFieldOfView(float degrees) {
+engine::FreeLookCamera* FlyBehaviour::freeLook() const {
     GameManager* hub = GameManager::instance.get();
     CameraManager* cameras = hub ? hub->cameraManager.get() : nullptr;
-    if (engine::FreeLookCamera* freeLook = cameras ? cameras->FreeLook.get() : nullptr)
-        freeLook->lens.fieldOfView = degrees;
+    return cameras ? cameras->FreeLook.get() : nullptr;
+}
+
+void FlyBehaviour::setFreeLookFieldOfView(float degrees) {
+    if (engine::FreeLookCamera* camera = freeLook()) camera->lens.fieldOfView = degrees;
 }
 
 void FlyBehaviour::describe(engine::TypeBuilder<FlyBehaviour>& t) {

@@ -21,6 +21,7 @@ struct FlyBehaviourTest : ::testing::Test, FlyScene {};
 TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
     camera().setRotation(math::euler(-30, 45, 0));  // looking 30 degrees up, to the right front
     body().setDrag(0.5f);
+    cameras().FreeLook->lens.fieldOfView = 52;
     tap(KeyCode::F);
     EXPECT_FLOAT_EQ(body().drag(), fly().airDrag) << "in the air the drag sets the cruising speed";
     EXPECT_TRUE(fly().fly);
@@ -44,7 +45,7 @@ TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
     EXPECT_TRUE(manager().IsCurrentBehaviour(motion().behaviourCode));
     EXPECT_TRUE(body().useGravity());
     EXPECT_FALSE(animator().getBool("Fly"));
-    EXPECT_FLOAT_EQ(fieldOfView(), 40);
+    EXPECT_FLOAT_EQ(fieldOfView(), 52) << "the view flown from";
     EXPECT_EQ(capsule().direction(), 1);
     EXPECT_TRUE(groundHud());
     steps(150);
@@ -99,6 +100,7 @@ TEST(FlyBehaviour, TheBodyRollsWithTheSidewaysInputAndTheCapsuleStaysAlongIt) {
 }
 
 TEST_F(FlyBehaviourTest, FWhileAimingSwitchesGravityAndTheHudButTheHeroDoesNotFly) {
+    const float ground = fieldOfView();
     tap(KeyCode::End);
     ASSERT_TRUE(aim().aiming);
     tap(KeyCode::F);
@@ -110,7 +112,7 @@ TEST_F(FlyBehaviourTest, FWhileAimingSwitchesGravityAndTheHudButTheHeroDoesNotFl
     tap(KeyCode::F);  // lands: everything back
     EXPECT_FALSE(fly().fly);
     EXPECT_TRUE(body().useGravity());
-    EXPECT_FLOAT_EQ(fieldOfView(), 40);
+    EXPECT_FLOAT_EQ(fieldOfView(), ground);
     EXPECT_TRUE(groundHud());
     EXPECT_TRUE(aim().aiming);
 }
