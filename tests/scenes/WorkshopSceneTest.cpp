@@ -176,4 +176,21 @@ TEST_F(Workshop, AfterAWrongWireTheUseButtonArmsTheBombAgain) {
     EXPECT_TRUE(input->suspended());
 }
 
+TEST_F(Workshop, TheDoorClosesItselfTenSecondsAfterOpeningAndTheButtonComesBack) {
+    placeHero({19, 0, -8}, 90);  // in the door's zone, both sides of the door
+    SceneObject& holdButton = at("HUD/Canvas/HoldButton");
+    ASSERT_GT(stepUntil([&] { return holdButton.activeInHierarchy(); }, 1), 0);
+    keyDown(KeyCode::E);
+    seconds(3.1f);
+    keyUp(KeyCode::E);
+    Door& door = get<Door>("Workshop/Door");
+    seconds(1.2f);
+    ASSERT_FALSE(door.isClosed);
+    seconds(7.5f);
+    EXPECT_FALSE(door.isClosed);
+    seconds(2.5f);
+    EXPECT_TRUE(door.isClosed);
+    EXPECT_TRUE(holdButton.activeInHierarchy()) << "standing in the zone, the button is offered again";
+}
+
 }  // namespace
