@@ -11,12 +11,14 @@
 #include "platform/data/EngineTypes.h"
 #include "player/AltControllerTypes.h"
 #include "player/PlayerTypes.h"
+#include "story/StoryTypes.h"
 #include "ui/UiTypes.h"
 
 namespace game {
 
 void registerTypes() {
     engine::registerEngineTypes();
+    registerStoryTypes();
     registerCoreTypes();
     registerCameraTypes();
     registerCustomizationTypes();

@@ -13,6 +13,7 @@
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/ui/SubtitleSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/PointerDispatcher.h"
 
@@ -25,6 +26,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
     input.addSource<engine::GamepadSource>();
     engine.addSystem<engine::EngineKeyboard>();
     engine.addSystem<engine::PointerDispatcher>(engine);
+    engine.addSystem<engine::SubtitleSettings>();
     engine.addSystem<engine::PhysicsWorld>();
     engine::addCameraSystem(engine);
     engine.addSystem<engine::AnimatorSystem>(engine);

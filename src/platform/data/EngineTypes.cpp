@@ -9,6 +9,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/timeline/TimelineTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/ui/Ui.h"
@@ -32,6 +33,7 @@ void registerEngineTypes() {
     registerAudioModuleTypes();
     registerPhysicsTypes();
     registerGraphicsTypes();
+    registerTimelineTypes();
 }
 
 }  // namespace engine
