@@ -13,6 +13,7 @@
 #include "player/PlayerTypes.h"
 #include "story/StoryTypes.h"
 #include "ui/UiTypes.h"
+#include "utilities/UtilityTypes.h"
 
 namespace game {
 
@@ -30,6 +31,7 @@ void registerTypes() {
     registerEnemyTypes();
     registerInteractionTypes();
     registerAltControllerTypes();
+    registerUtilityTypes();
 }
 
 }  // namespace game
