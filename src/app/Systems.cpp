@@ -11,6 +11,7 @@
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/InputSources.h"
+#include "platform/input/MenuInput.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/ui/SubtitleSettings.h"
@@ -25,6 +26,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
     input.addSource<engine::VirtualControls>();
     input.addSource<engine::GamepadSource>();
     engine.addSystem<engine::EngineKeyboard>();
+    engine.addSystem<engine::MenuInput>();
     engine.addSystem<engine::PointerDispatcher>(engine);
     engine.addSystem<engine::SubtitleSettings>();
     engine.addSystem<engine::PhysicsWorld>();

@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Utf8.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/input/EngineKeyboard.h"
+#include "platform/input/MenuInput.h"
 #include "platform/ui/Ui.h"
 #include "player/ActionCharge.h"
 #include "player/HumanBehaviour.h"
@@ -35,7 +35,7 @@ void Dialoague::describe(TypeBuilder<Dialoague>& t) {
 }
 
 void CoversationManager::awake() {
-    keyboard_ = engine().system<EngineKeyboard>();
+    menu_ = engine().system<MenuInput>();
     if (!DialoguePanel) return;
     SceneObject& panel = *DialoguePanel;
     panelAnimator_.reset(panel.getComponent<Animator>());
@@ -101,11 +101,12 @@ Routine CoversationManager::delayedText(std::string CharArr) {
     }
 }
 
-// The keyboard and the pad move on as the panel's "next" control does.
+// Return, Space and the pad's South button move on as the panel's "next" control does; they are read beside
+// the touch input, which is suspended while the conversation has the controls.
 void CoversationManager::update() {
     // The press that started the conversation does not also dismiss its first line.
-    if (!talking_ || !keyboard_ || time().frameCount == startFrame_) return;
-    if (keyboard_->getKeyDown(KeyCode::Return) || keyboard_->getKeyDown(KeyCode::Space)) DisplayDialogue();
+    if (!talking_ || !menu_ || time().frameCount == startFrame_) return;
+    if (menu_->pressed(MenuAction::Confirm)) DisplayDialogue();
 }
 
 void CoversationManager::showTypingMarker(bool shown) {

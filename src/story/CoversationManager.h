@@ -12,7 +12,7 @@ namespace engine {
 class Animator;
 class Image;
 class Text;
-class EngineKeyboard;
+class MenuInput;
 template <class T> class TypeBuilder;
 }  // namespace engine
 
@@ -59,7 +59,7 @@ private:
     engine::Ref<engine::Text> name_;
     engine::Ref<engine::SceneObject> typingMarker_;
     engine::Ref<engine::Text> line_;
-    engine::EngineKeyboard* keyboard_ = nullptr;
+    engine::MenuInput* menu_ = nullptr;
 };
 
 }  // namespace game

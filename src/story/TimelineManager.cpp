@@ -2,7 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
-#include "platform/input/EngineKeyboard.h"
+#include "platform/input/MenuInput.h"
 #include "platform/core/Scene.h"
 #include "platform/timeline/PlayableDirector.h"
 #include "story/TimeLineEvents.h"
@@ -13,7 +13,7 @@ using namespace engine;
 
 // The scene's cutscenes are checked once, as it loads: their objects are usually inactive until played.
 void TimelineManager::awake() {
-    keyboard_ = engine().system<EngineKeyboard>();
+    menu_ = engine().system<MenuInput>();
     object().scene().forEachObject([this](SceneObject& o) {
         const auto* events = o.getComponent<TimeLineEvents>();
         if (events && !events->isCarCinematicEnd && !events->normalCinematic)
@@ -39,10 +39,10 @@ void TimelineManager::skipCurrentCutScene() {
     if (playableDirector) playableDirector->setTime(playableDirector->duration());
 }
 
-// While the skip button is offered, Escape skips as the button does.
+// While the skip button is offered, Escape and the pad's Start button skip as the button does.
 void TimelineManager::update() {
-    if (!keyboard_ || !skipButton || !skipButton->activeInHierarchy()) return;
-    if (keyboard_->getKeyDown(KeyCode::Escape)) skipCurrentCutScene();
+    if (!menu_ || !skipButton || !skipButton->activeInHierarchy()) return;
+    if (menu_->pressed(MenuAction::Back)) skipCurrentCutScene();
 }
 
 void TimelineManager::describe(TypeBuilder<TimelineManager>& t) {

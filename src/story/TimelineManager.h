@@ -7,7 +7,7 @@
 
 namespace engine {
 class PlayableDirector;
-class EngineKeyboard;
+class MenuInput;
 template <class T> class TypeBuilder;
 }  // namespace engine
 
@@ -31,7 +31,7 @@ public:
     static void describe(engine::TypeBuilder<TimelineManager>& t);
 
 private:
-    engine::EngineKeyboard* keyboard_ = nullptr;
+    engine::MenuInput* menu_ = nullptr;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "platform/input/EngineKeyboard.h"
+#include "platform/input/MenuInput.h"
 #include "platform/ui/Ui.h"
 #include "ui/UIManager.h"
 #include "support/Probe.h"
@@ -49,6 +50,7 @@ inline const char* storyHub = R"(
 
 struct StoryEngine : TestEngine {
     EngineKeyboard& keyboard = addSystem<EngineKeyboard>();
+    MenuInput& menu = addSystem<MenuInput>();
 
     // Loads the hub with `objects` (more scene objects, a JSON list's items) beside it.
     explicit StoryEngine(const std::string& objects = "") {
