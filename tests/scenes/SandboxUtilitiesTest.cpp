@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/FullBodyBipedIK.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/ui/Ui.h"
 #include "support/GameEngine.h"
 #include "utilities/LAtt.h"
@@ -59,6 +60,15 @@ TEST_F(SandboxUtilities, TheFanHoldsUpTheSignAndLooksAtTheHero) {
     const Vec3 body = e.at("Utilities/Fan").transform().forward();
     EXPECT_GT(glm::dot(glm::normalize(facing), glm::normalize(toHero)), glm::dot(body, glm::normalize(toHero)))
         << "the head turns from where the body faces toward the hero";
+}
+
+TEST_F(SandboxUtilities, TheKioskTurnsSolidWhenTheHeroComesNear) {
+    SceneObject& counter = e.at("Utilities/Kiosk/Counter");
+    EXPECT_EQ(counter.getComponent<MeshCollider>(), nullptr);
+    e.at("Hero").transform().setPosition(e.at("Utilities/Kiosk Zone").transform().position() + Vec3(3, -1.5f, 0));
+    e.frames(3);
+    EXPECT_NE(counter.getComponent<MeshCollider>(), nullptr);
+    EXPECT_NE(e.at("Utilities/Kiosk/Awning Red").getComponent<MeshCollider>(), nullptr);
 }
 
 }  // namespace

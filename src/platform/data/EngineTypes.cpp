@@ -12,6 +12,7 @@
 #include "platform/timeline/TimelineTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/splines/SplineTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -34,6 +35,7 @@ void registerEngineTypes() {
     registerPhysicsTypes();
     registerGraphicsTypes();
     registerTimelineTypes();
+    registerSplineTypes();
 }
 
 }  // namespace engine
