@@ -266,3 +266,28 @@ TEST(KeyCodes, DataNamesCarryTheConventionalCodes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputFixture, SuspendedItReadsIdleAtOnceAndTakesUpWhatIsHeldWhenItResumes) {
+    pad.setAxis(Axis::Vertical, 1);
+    keyboard.press(KeyCode::F);
+    e.frames(30);
+    ASSERT_GT(input.getAxis(Axis::Vertical), 0.9f);
+    input.setSuspended(true);
+    e.frames(1);
+    EXPECT_EQ(input.getAxis(Axis::Vertical), 0) << "no smoothing tail";
+    EXPECT_EQ(input.getAxisRaw(Axis::Vertical), 0);
+    EXPECT_FALSE(input.getKey(KeyCode::F));
+    pad.press(KeyCode::Space);  // a tap while suspended is lost, not kept for later
+    pad.release(KeyCode::Space);
+    e.frames(1);
+    EXPECT_FALSE(input.getKey(KeyCode::Space));
+    input.setSuspended(false);
+    e.frames(1);
+    EXPECT_TRUE(input.getKeyDown(KeyCode::F));
+    EXPECT_FALSE(input.getKey(KeyCode::Space));
+    EXPECT_GT(input.getAxis(Axis::Vertical), 0);
+}
+
+}  // namespace
