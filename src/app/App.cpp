@@ -16,6 +16,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/device/Device.h"
 #include "platform/device/Preferences.h"
+#include "platform/ui/SubtitleSettings.h"
 #include "platform/settings/StoredSettings.h"
 
 namespace app {
@@ -210,6 +211,7 @@ void loadHeadlessPreferences(engine::Engine& engine, const Options& options, std
     if (!preferences) return;
     const DesktopConfig config = loadDesktopConfig(defaultConfigFile(), err);
     preferences->load(playerChoices(config, runningControls(config.controls, options)));
+    if (auto* subtitles = engine.system<engine::SubtitleSettings>()) subtitles->enabled = config.subtitles;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ struct DesktopConfig {
     bool vsync = true;
     bool showFrameRate = false;
     bool pauseOnFocusLoss = true;
-    bool subtitles = true;
+    bool subtitles = true;  // cutscene subtitles
     ControlsConfig controls;
     bool operator==(const DesktopConfig&) const = default;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/device/Preferences.h"
+#include "platform/ui/SubtitleSettings.h"
 #include "platform/ui/Ui.h"
 
 namespace game {
@@ -62,6 +63,8 @@ void OptionsMenu::Apply() {
         // Tenths, as the controls menu steps them.
         if (const Slider* s = cameraSensitivity.get()) c.cameraSensitivity = std::round(s->value() * 10) / 10;
     });
+    // The next cutscene reads it.
+    if (auto* shown = engine().system<SubtitleSettings>()) shown->enabled = preferences_->choices().subtitles;
     showLabels();
 }
 

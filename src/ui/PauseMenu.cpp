@@ -36,13 +36,12 @@ void PauseMenu::update() {
         focusLossesSeen_ = device_->focusLosses();
         Pause();
     }
-    // Escape or Start, as MenuInput reads them, also while a conversation or a screen has the controls; and the
-    // pause action wherever the player has bound it.
-    const bool pauseKey = (menuInput_ && menuInput_->pressed(MenuAction::Back)) || (input_ && input_->getKeyDown(KeyCode::Escape));
-    if (pauseKey && !optionsShown()) {
-        if (paused_)
+    // The pause action (Escape, Start) opens it while the player has the controls; a cutscene that has them takes
+    // Escape as its skip. Open, MenuInput's Back (Escape, Start) closes it.
+    if (!optionsShown()) {
+        if (paused_ && menuInput_ && menuInput_->pressed(MenuAction::Back))
             Resume();
-        else
+        else if (!paused_ && input_ && input_->getKeyDown(KeyCode::Escape))
             Pause();
     }
     // The options screen closes itself (its back button, Escape); the pause menu comes back under it.

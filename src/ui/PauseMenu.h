@@ -13,7 +13,8 @@ template <class T> class TypeBuilder;
 
 namespace game {
 
-// The pause menu of a level: Escape (the pad's Start), or the window losing focus, stops game time (time
+// The pause menu of a level: Escape (the pad's Start) while the player has the controls, or the window losing
+// focus, stops game time (time
 // scale 0) and shows `panel` with resume, restart, options and main menu; Escape again resumes. While it
 // is open the game's controls are suspended, and given back as they were. It does not open while one of `blockers` is shown (the end panels, the
 // loading screen), and the options screen (`options`) is shown in place of the panel until it closes.

@@ -10,6 +10,8 @@
 #include "platform/camera/VirtualCamera.h"
 #include "platform/ui/Ui.h"
 #include "support/GameEngine.h"
+#include "story/CoversationManager.h"
+#include "story/DialogAction.h"
 #include "ui/UIManager.h"
 
 using namespace test;
@@ -119,6 +121,22 @@ TEST(CameraFocus, AShotCutShortGivesTheCameraAndTheControlsBack) {
     EXPECT_FALSE(s.controlsLocked());
     s.seconds(3);
     EXPECT_EQ(s.ends, 0);
+}
+
+TEST(CameraFocus, TheEndOfAShotLeavesTheControlsToAConversationThatHoldsThem) {
+    FocusShot s;
+    s.focus->Focus();
+    s.seconds(1.5f);
+    SceneObject& talk = s.e.instantiateEmpty("Talk");
+    auto& conversation = talk.addComponent<DialogAction>();
+    conversation.Dialogues.resize(1);
+    conversation.Dialogues[0].dialoague = "Over here, Guardian!";
+    conversation.RunDialog();
+    ASSERT_NE(GameManager::instance->conversationManager->runningConversation(), nullptr);
+    s.seconds(2);
+    EXPECT_EQ(s.ends, 1);
+    EXPECT_FALSE(s.camera->object().activeSelf());
+    EXPECT_TRUE(s.controlsLocked()) << "the conversation still has them";
 }
 
 TEST(CameraFocus, WithoutAGameManagerItStillShowsItsCamera) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/device/Preferences.h"
+#include "platform/ui/SubtitleSettings.h"
 #include "platform/ui/Ui.h"
 #include "support/GameEngine.h"
 #include "ui/OptionsMenu.h"
@@ -38,6 +39,7 @@ TEST_F(Options, ShowTheChoicesAndSaveEachChangeAtOnce) {
     c.cameraSensitivity = 2.5f;
     c.invertY = true;
     prefs->load(c);
+    e.system<SubtitleSettings>()->enabled = false;
     open();
     EXPECT_FALSE(toggle("Subtitles").isOn());
     EXPECT_TRUE(toggle("InvertY").isOn());
@@ -46,6 +48,7 @@ TEST_F(Options, ShowTheChoicesAndSaveEachChangeAtOnce) {
     EXPECT_TRUE(saved.empty()) << "showing them changes nothing";
 
     toggle("Subtitles").setIsOn(true);
+    EXPECT_TRUE(e.system<SubtitleSettings>()->enabled) << "the next cutscene shows them";
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_TRUE(saved.back().subtitles);
     EXPECT_TRUE(saved.back().invertY) << "the rest as it was";

@@ -72,9 +72,13 @@ TEST_F(PausedLevel, TheOptionsTakeThePanelsPlaceUntilTheyClose) {
     EXPECT_EQ(e.time().timeScale, 0);
 }
 
-TEST_F(PausedLevel, AConversationsSuspendedControlsStaySuspendedAfterThePause) {
+TEST_F(PausedLevel, WhileAConversationHasTheControlsOnlyTheFocusPausesAndTheyStayItsAfterwards) {
     e.system<TouchInput>()->setSuspended(true);
-    tap(KeyCode::Escape);
+    tap(KeyCode::Escape);  // a cutscene's skip
+    EXPECT_FALSE(menu().paused());
+    e.system<Device>()->setFocused(false);
+    e.system<Device>()->setFocused(true);
+    e.frames(1);
     ASSERT_TRUE(menu().paused());
     tap(KeyCode::Escape);
     EXPECT_FALSE(menu().paused());
