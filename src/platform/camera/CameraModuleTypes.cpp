@@ -14,6 +14,7 @@ void registerCameraModuleTypes() {
     r.addEnum<VirtualCamera::BindingMode>("BindingMode", {{"LockToTarget", 0}, {"WorldSpace", 1}});
     r.add<CameraBlendDefinition>("CameraBlendDefinition");
     r.add<Lens>("Lens");
+    r.add<CameraObstacles>("CameraObstacles");
     r.add<AxisState>("AxisState");
     r.add<CameraNoise>("CameraNoise");
     r.add<FreeLookRig>("FreeLookRig");
