@@ -25,6 +25,7 @@ public:
     // Centres the sticks and lets go of every button, as when the pad is unplugged.
     void reset();
     void poll(InputFrame& frame, float deltaTime) override;
+    InputDevice device() const override { return InputDevice::Gamepad; }
 
     float deadZone = 0.2f;
     float lookSpeed = 120.0f;
