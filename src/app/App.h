@@ -50,11 +50,13 @@ struct Options {
     std::vector<std::string> tracedObjects;                   // positions traced with each screenshot
     // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
     nlohmann::json controls = nlohmann::json::object();
+    std::optional<int> autoplayLevel;  // --autoplay-level: the pilot plays this level of Gameplay, then the run ends
 };
 
 // Exit statuses of the program.
 inline constexpr int exitOk = 0;
 inline constexpr int exitUsage = 2;  // unknown flag, malformed value, or a scene that does not load
+inline constexpr int exitAutoplayFailed = 3;  // the autoplay pilot did not finish its level
 
 struct ParseResult {
     std::optional<Options> options;  // empty: exit with `status` (after --help, --version or an error)

@@ -21,6 +21,7 @@
 #include "levels/Level9.h"
 #include "levels/LevelBase.h"
 #include "levels/Objective.h"
+#include "levels/PilotHint.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace game {
@@ -38,6 +39,8 @@ void registerLevelTypes() {
     r.add<Goal>("Goal");
     r.add<GoalManager>("GoalManager");
     r.add<Objective>("Objective");
+    r.addEnum<PilotAction>("PilotAction", {{"Reach", 0}, {"Defeat", 1}, {"Wait", 2}});
+    r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     addLevel<Level1>(r, "Level1");
     addLevel<Level2>(r, "Level2");

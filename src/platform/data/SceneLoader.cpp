@@ -105,6 +105,8 @@ private:
     void addComponents(SceneObject& o, const json& list, const Doc& doc);
     // Overrides of components inside `root` (a template copy), or of any object of the scene when null.
     void applyOverrides(SceneObject* root, const json& list, const Doc& doc);
+    // An override's "children", built under the object it names.
+    void addChildren(SceneObject& target, const json& entry, const Doc& doc);
     void setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath);
     SceneObject* resolve(const std::string& path, const Doc& doc) const;
     // The object's first component whose registered type is `type` or derives from it.
@@ -273,8 +275,10 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
     const std::string at = root ? root->path() : "";
     if (!list.is_array()) return problem(doc, at, "overrides", "expected a list of overrides");
     for (auto& entry : list) {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            problem(doc, at, "overrides", "every override needs a component \"type\"");
+        const bool addsChildren = entry.is_object() && entry.contains("children");
+        const bool namesType = entry.is_object() && entry.contains("type");
+        if (!entry.is_object() || namesType == addsChildren || (namesType && !entry["type"].is_string())) {
+            problem(doc, at, "overrides", "every override names a component \"type\" or adds \"children\"");
             continue;
         }
         SceneObject* target = root;
@@ -294,6 +298,10 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
             problem(doc, at, "overrides", "an override in a scene file names its \"object\"");
             continue;
         }
+        if (addsChildren) {
+            addChildren(*target, entry, doc);
+            continue;
+        }
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* info = registry_.find(typeName);
         Component* found = firstOfType(*target, info);
@@ -303,6 +311,14 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
         }
         setFieldSources(*found, entry, doc, target->path());
     }
+}
+
+void Build::addChildren(SceneObject& target, const json& entry, const Doc& doc) {
+    for (auto& [key, value] : entry.items())
+        if (key != "object" && key != "children") problem(doc, target.path(), key, "an override that adds children has no other keys");
+    const json& children = entry["children"];
+    if (!children.is_array()) return problem(doc, target.path(), "children", "expected a list of objects");
+    for (auto& child : children) buildObject(child, &target.transform(), doc, 0);
 }
 
 void Build::buildDocument(const json& document, const std::string& file, int depth,
