@@ -82,6 +82,7 @@ private:
         const TypeInfo* type;
         SceneObject* object;
         std::vector<FieldSource> fields;  // the last value given for each field wins (template, then overrides)
+        const Doc* doc;                   // where the component was added
     };
     struct PendingRef {
         std::string path;
@@ -95,6 +96,8 @@ private:
         Where where;
         std::string field;
     };
+
+    void checkRequiredFields(const PendingComponent& pc);
 
     std::string qualified() const {
         if (at_.component.empty()) return field;
@@ -251,7 +254,7 @@ void Build::addComponents(SceneObject& o, const json& list, const Doc& doc) {
         }
         Component& comp = o.addComponent(info->create());
         componentIndex_[&comp] = components_.size();
-        components_.push_back({&comp, info, &o, {}});
+        components_.push_back({&comp, info, &o, {}, &doc});
         setFieldSources(comp, c, doc, o.path());
     }
 }
@@ -377,9 +380,20 @@ void Build::readFields() {
             }
             info->read(owner->self(*pc.component), *f.value, *this);
         }
+        checkRequiredFields(pc);
     }
     field.clear();
     at_ = {};
+}
+
+void Build::checkRequiredFields(const PendingComponent& pc) {
+    for (const TypeInfo* type = pc.type; type; type = type->base)
+        for (const FieldInfo& info : type->fields) {
+            if (!info.required) continue;
+            auto given = std::find_if(pc.fields.begin(), pc.fields.end(), [&](auto& f) { return f.name == info.name; });
+            if (given != pc.fields.end() && !given->value->is_null()) continue;
+            problem(*pc.doc, pc.object->path(), pc.type->name + "." + info.name, "required field is not set");
+        }
 }
 
 SceneObject* Build::resolve(const std::string& path, const Doc& doc) const {

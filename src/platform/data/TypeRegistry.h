@@ -39,6 +39,7 @@ struct FieldInfo {
     std::string name;
     std::string typeLabel;
     std::function<void(void* owner, const json& value, ReadContext& ctx)> read;
+    bool required = false;  // a scene or template that leaves it out (or null) does not load
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Reference };
@@ -323,6 +324,12 @@ public:
                                 [member](void* owner, const json& v, ReadContext& ctx) {
                                     Codec<M>::read(static_cast<T*>(owner)->*member, v, ctx);
                                 }});
+        return *this;
+    }
+
+    // Marks the field declared last as one every scene must set.
+    TypeBuilder& required() {
+        info_.fields.back().required = true;
         return *this;
     }
 

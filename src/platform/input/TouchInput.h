@@ -63,6 +63,10 @@ public:
     void setBindings(const InputBindings& bindings);
     const InputBindings& bindings() const { return bindings_; }
     std::uint64_t bindingsVersion() const { return bindingsVersion_; }
+    // While suspended every source is still polled, but the input reads as idle: axes zero at once, no key
+    // held. What takes the controls away (a conversation, a cutscene, a mini-game screen) suspends it.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
 
     void beginFrame(Engine& engine) override;
 
@@ -86,6 +90,7 @@ private:
     InputDevice lastDevice_ = InputDevice::KeyboardMouse;
     InputBindings bindings_ = defaultInputBindings();
     std::uint64_t bindingsVersion_ = 0;
+    bool suspended_ = false;
 };
 
 template <class T, class... Args>
