@@ -99,8 +99,9 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
         err << "skyline: " << file.string() << ": not a JSON object; using the default display settings\n";
         return config;
     }
-    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "controls"}, "");
+    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "subtitles", "controls"}, "");
     reader.readBool(doc, "pauseOnFocusLoss", "pauseOnFocusLoss", config.pauseOnFocusLoss);
+    reader.readBool(doc, "subtitles", "subtitles", config.subtitles);
     if (auto controls = doc.find("controls"); controls != doc.end()) {
         auto problem = [&](const std::string& key, const std::string& message) { reader.problem(key, message); };
         if (controls->is_object())
@@ -146,6 +147,7 @@ bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& c
                      {"shadows", shadowQualityName(config.shadows)},
                      {"screenShake", config.screenShake}}},
         {"pauseOnFocusLoss", config.pauseOnFocusLoss},
+        {"subtitles", config.subtitles},
         {"controls", controlsToJson(config.controls)},
     };
     std::error_code ec;

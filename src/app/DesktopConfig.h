@@ -19,6 +19,7 @@ struct DesktopConfig {
     engine::ShadowQuality shadows = engine::ShadowQuality::High;
     bool screenShake = true;  // the camera shakes on big hits and explosions
     bool pauseOnFocusLoss = true;
+    bool subtitles = true;  // cutscene subtitles
     ControlsConfig controls;
     bool operator==(const DesktopConfig&) const = default;
 };
@@ -29,7 +30,7 @@ std::filesystem::path defaultConfigFile();
 
 // Reads the file:
 //   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true, "shadows": "high",
-//                "screenShake": true}, "pauseOnFocusLoss": true, "controls": {...}}
+//                "screenShake": true}, "pauseOnFocusLoss": true, "subtitles": true, "controls": {...}}
 // (the controls as `readControls` reads them). A missing file gives the defaults. Each problem is reported on
 // `err` naming the file and the key, and that key keeps its default; a file that is not JSON gives the
 // defaults altogether.
