@@ -6,6 +6,7 @@
 
 #include "app/Controls.h"
 #include "platform/device/Preferences.h"
+#include "platform/graphics/GroundShadow.h"
 
 namespace app {
 
@@ -17,6 +18,8 @@ struct DesktopConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool showFrameRate = false;
+    engine::ShadowQuality shadows = engine::ShadowQuality::High;
+    bool screenShake = true;  // the camera shakes on big hits and explosions
     bool pauseOnFocusLoss = true;
     bool subtitles = true;  // cutscene subtitles
     ControlsConfig controls;
@@ -28,8 +31,9 @@ struct DesktopConfig {
 std::filesystem::path defaultConfigFile();
 
 // Reads the file:
-//   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true, "frameRate": false},
-//    "pauseOnFocusLoss": true, "subtitles": true, "controls": {...}}
+//   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true, "frameRate": false,
+//                "shadows": "high", "screenShake": true}, "pauseOnFocusLoss": true, "subtitles": true,
+//    "controls": {...}}
 // (the controls as `readControls` reads them). A missing file gives the defaults. Each problem is reported on
 // `err` naming the file and the key, and that key keeps its default; a file that is not JSON gives the
 // defaults altogether.
@@ -37,6 +41,10 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
 
 // Writes every setting to `file`, making its folder; false, with the reason on `err`, when it cannot.
 bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& config, std::ostream& err);
+
+// "high", "low" or "off".
+std::optional<engine::ShadowQuality> parseShadowQuality(const std::string& text);
+std::string shadowQualityName(engine::ShadowQuality quality);
 
 // The player's choices as the game's menus see them: the file's display, frame-rate counter and subtitles, and
 // the look of `controls` (the running ones).

@@ -8,6 +8,8 @@
 #include "ui/MenuIntro.h"
 #include "ui/OptionsMenu.h"
 #include "ui/PauseMenu.h"
+#include "ui/KeyHint.h"
+#include "ui/TouchControlsDisplay.h"
 #include "ui/UIManager.h"
 #include "ui/UIRotate.h"
 #include "ui/UserConsent.h"
@@ -28,6 +30,8 @@ void registerUiGameTypes() {
     r.add<GoAwayAtEscapeKey>("GoAwayAtEscapeKey");
     r.add<PauseMenu>("PauseMenu");
     r.add<OptionsMenu>("OptionsMenu");
+    r.add<TouchControlsDisplay>("TouchControlsDisplay");
+    r.add<KeyHint>("KeyHint");
 }
 
 }  // namespace game
