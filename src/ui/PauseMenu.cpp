@@ -70,7 +70,10 @@ void PauseMenu::Resume() {
     if (!paused_ || leaving_) return;
     paused_ = false;
     engine().time().timeScale = timeScaleBefore_;
-    if (input_) input_->setSuspended(suspendedBefore_);
+    if (input_) {
+        input_->setSuspended(suspendedBefore_);
+        input_->keepHeldKeysAway();  // the Resume press is not a jump
+    }
     if (options) options->setActive(false);
     if (panel) panel->setActive(false);
 }

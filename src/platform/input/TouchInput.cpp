@@ -55,36 +55,24 @@ void TouchInput::combine(float dt) {
         }
         raw_.keys |= scratch_.keys;
     }
-    keepPressesOfTheSuspension();
+    polledKeys_ = raw_.keys;
+    if (suspended_)
+        raw_.clear();
+    else
+        dropKeysKeptAway();
     raw_[Axis::MouseX] *= look_.invertX ? -look_.sensitivity : look_.sensitivity;
     raw_[Axis::MouseY] *= look_.invertY ? -look_.sensitivity : look_.sensitivity;
     keys_.latch(raw_.keys);
 }
 
-namespace {
-// Takes out of `set` the keys no longer held.
-void keepHeld(KeySet& set, const KeySet& held) {
-    KeySet letGo = set;
-    letGo.remove(held);
-    set.remove(letGo);
-}
-}  // namespace
+void TouchInput::keepHeldKeysAway() { keptAway_ = polledKeys_; }
 
-// Suspended, the game reads nothing. A key pressed during the suspension (the press that closes a menu) stays
-// away from the game until it is let go; keys held from before it are the game's again when it ends.
-void TouchInput::keepPressesOfTheSuspension() {
-    if (suspended_) {
-        if (!wasSuspended_) heldBeforeSuspension_ = raw_.keys;
-        keepHeld(heldBeforeSuspension_, raw_.keys);
-        KeySet pressed = raw_.keys;
-        pressed.remove(heldBeforeSuspension_);
-        pressedWhileSuspended_ |= pressed;
-        raw_.clear();
-    } else {
-        keepHeld(pressedWhileSuspended_, raw_.keys);
-        raw_.keys.remove(pressedWhileSuspended_);
-    }
-    wasSuspended_ = suspended_;
+// A key kept away is the game's again once it has been let go.
+void TouchInput::dropKeysKeptAway() {
+    KeySet letGo = keptAway_;
+    letGo.remove(raw_.keys);
+    keptAway_.remove(letGo);
+    raw_.keys.remove(keptAway_);
 }
 
 void TouchInput::smooth(float dt) {

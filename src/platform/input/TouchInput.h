@@ -65,11 +65,12 @@ public:
     std::uint64_t bindingsVersion() const { return bindingsVersion_; }
     // While suspended every source is still polled, but the input reads as idle: axes zero at once, no key
     // held. What takes the controls away (a conversation, a cutscene, a mini-game screen, the pause menu)
-    // suspends it; screens worked meanwhile read MenuInput. A key pressed during the suspension stays up for the
-    // game until it is let go, so the press that closes a menu or a screen does not also jump or fire; keys held
-    // from before the suspension are taken up again when it ends.
+    // suspends it; screens worked meanwhile read MenuInput.
     void setSuspended(bool suspended) { suspended_ = suspended; }
     bool suspended() const { return suspended_; }
+    // Keeps the keys held now away from the game until each is let go: a menu that closes on a press calls it,
+    // so the press that closed it (Space is also the jump) does not reach the game as well.
+    void keepHeldKeysAway();
 
     void beginFrame(Engine& engine) override;
 
@@ -77,7 +78,7 @@ private:
     static std::size_t index(Axis a) { return static_cast<std::size_t>(a); }
     void combine(float dt);
     void smooth(float dt);
-    void keepPressesOfTheSuspension();
+    void dropKeysKeptAway();
 
     // Whether a source's frame starts something its previous frame did not: a newly held key, an axis leaving
     // rest, or any look motion.
@@ -95,9 +96,8 @@ private:
     InputBindings bindings_ = defaultInputBindings();
     std::uint64_t bindingsVersion_ = 0;
     bool suspended_ = false;
-    bool wasSuspended_ = false;
-    KeySet heldBeforeSuspension_;
-    KeySet pressedWhileSuspended_;
+    KeySet polledKeys_;  // held by the sources at the last poll, suspended or not
+    KeySet keptAway_;
 };
 
 template <class T, class... Args>

@@ -53,12 +53,13 @@ TEST_F(InputFixture, KeyEdgesAreLatchedAtTheStartOfTheFrame) {
     EXPECT_FALSE(input.getKeyUp(KeyCode::F));
 }
 
-TEST_F(InputFixture, AKeyPressedWhileSuspendedStaysAwayFromTheGameUntilLetGo) {
+TEST_F(InputFixture, KeysKeptAwayReachTheGameOnlyOnceLetGo) {
     input.setSuspended(true);
     e.frames(1);
     pad.press(KeyCode::Space);  // the press that closes a menu
     e.frames(1);
     input.setSuspended(false);
+    input.keepHeldKeysAway();
     e.frames(2);
     EXPECT_FALSE(input.getKey(KeyCode::Space)) << "it would jump as the menu closes";
     pad.release(KeyCode::Space);
