@@ -15,16 +15,18 @@ namespace {
 
 struct Screen {
     const char* name;
-    std::string flags;    // besides the data folder, the resolution and the screenshot
+    // Besides the data folder, the resolution and the screenshot; every run has a script (a key let go that
+    // nothing reads, where nothing is typed) so that its frames last 1/60 s and the intro has finished.
+    std::string flags;
     long long frame;      // when the screenshot is taken
     float titleY;         // the screen's heading, in canvas units above the middle of a 1080-high canvas
     float titleWidth;     // and its width in the same units
 };
 
 const Screen screens[] = {
-    {"consent", "", 10, 300, 520},
-    {"menu", "--scene MainMenu --set-int Cash=1250", 80, 360, 900},
-    {"levels", "--scene LevelSelection --set-int UnlockLevel1=1", 20, 420, 700},
+    {"consent", "--input-script '1:F5:up'", 10, 300, 520},
+    {"menu", "--scene MainMenu --set-int Cash=1250 --input-script '1:F5:up'", 80, 360, 900},
+    {"levels", "--scene LevelSelection --set-int UnlockLevel1=1 --input-script '1:F5:up'", 20, 420, 700},
     {"options", "--scene MainMenu --input-script '50:DownArrow:down 52:DownArrow:up 60:Return:down 62:Return:up'", 80,
      450, 300},
     {"pause", "--scene Sandbox --input-script '30:Escape:down 32:Escape:up'", 60, 250, 280},
