@@ -12,6 +12,7 @@
 #include "player/AltControllerTypes.h"
 #include "player/PlayerTypes.h"
 #include "ui/UiTypes.h"
+#include "utilities/UtilityTypes.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void registerTypes() {
     registerEnemyTypes();
     registerInteractionTypes();
     registerAltControllerTypes();
+    registerUtilityTypes();
 }
 
 }  // namespace game

@@ -61,6 +61,13 @@ public:
     void key(double time, Pose pose) { keys_.emplace_back(time, std::move(pose)); }
     void rootSpeed(double metresPerSecond) { rootTravel_ = metresPerSecond * length_; }
     void rootTravel(double metres) { rootTravel_ = metres; }
+    // The same clip with these bones held at one angle throughout.
+    ClipWriter withBones(const Pose& held) const {
+        ClipWriter changed = *this;
+        for (auto& [t, pose] : changed.keys_)
+            for (auto& [bone, a] : held) pose[bone] = a;
+        return changed;
+    }
 
     json toJson() const {
         json clip;
@@ -324,6 +331,84 @@ ClipWriter enemyHit() {
     return c;
 }
 
+// Both hands on a rifle held at the shoulder, its barrel along the line of sight.
+Pose rifleHold() {
+    return {{"RightUpperArm", {-70, 0, 25}}, {"RightLowerArm", {-60}}, {"LeftUpperArm", {-85, 0, -5}},
+            {"LeftLowerArm", {-20}}, {"Spine", {4, 10}}, {"Head", {0, -10}}};
+}
+
+// A walk with the arms held still on the rifle, pointed down and across the body.
+ClipWriter rifleWalk() {
+    ClipWriter walk = gait({1.1, 1.3, 0.5, 35, 15, 25, 6});
+    return walk.withBones({{"RightUpperArm", {-35, 0, 20}}, {"RightLowerArm", {-70}}, {"LeftUpperArm", {-50, 0, -10}},
+                           {"LeftLowerArm", {-60}}});
+}
+
+ClipWriter rifleIdle() {
+    ClipWriter c(2.0, true);
+    const Pose low = with(standing(), {{"RightUpperArm", {-35, 0, 20}}, {"RightLowerArm", {-70}},
+                                       {"LeftUpperArm", {-50, 0, -10}}, {"LeftLowerArm", {-60}}});
+    c.key(0, low);
+    c.key(1.0, with(low, {{"Spine", {-2}}, {"Head", {0, 8}}}));
+    c.key(2.0, low);
+    return c;
+}
+
+ClipWriter rifleAim() {
+    ClipWriter c(1.0, true);
+    c.key(0, rifleHold());
+    c.key(0.5, with(rifleHold(), {{"Spine", {5, 11}}}));
+    c.key(1.0, rifleHold());
+    return c;
+}
+
+// The weapon lowered, the other hand working at it, then raised again.
+ClipWriter reload() {
+    ClipWriter c(1.2, false);
+    const Pose lowered = {{"RightUpperArm", {-30, 0, 10}}, {"RightLowerArm", {-80}}, {"LeftUpperArm", {-40, 0, -25}},
+                          {"LeftLowerArm", {-95}}, {"Spine", {10}}, {"Head", {25}}};
+    c.key(0, aiming());
+    c.key(0.3, lowered);
+    c.key(0.6, with(lowered, {{"LeftUpperArm", {-20, 0, -15}}, {"LeftLowerArm", {-60}}}));
+    c.key(0.9, lowered);
+    c.key(1.2, aiming());
+    return c;
+}
+
+// Dazed: hands to the head, swaying on soft knees.
+ClipWriter stunned() {
+    ClipWriter c(1.0, true);
+    const Pose daze = {{"LeftUpperArm", {-130, 0, -40}}, {"RightUpperArm", {-130, 0, 40}}, {"LeftLowerArm", {-120}},
+                       {"RightLowerArm", {-120}}, {"Head", {20}}, {"Spine", {15, -8}}, {"LeftLowerLeg", {15}},
+                       {"RightLowerLeg", {15}}, {"LeftUpperLeg", {-8}}, {"RightUpperLeg", {-8}}};
+    c.key(0, daze);
+    c.key(0.5, with(daze, {{"Spine", {15, 8}}, {"Head", {20, 10}}}));
+    c.key(1.0, daze);
+    return c;
+}
+
+// A bystander's poses: arms folded, and a wave.
+ClipWriter armsCrossed() {
+    ClipWriter c(3.0, true);
+    const Pose folded = {{"LeftUpperArm", {-30, 0, -15}}, {"RightUpperArm", {-30, 0, 15}}, {"LeftLowerArm", {-110, 30}},
+                         {"RightLowerArm", {-110, -30}}, {"Spine", {-3}}};
+    c.key(0, folded);
+    c.key(1.5, with(folded, {{"Head", {0, 15}}}));
+    c.key(3.0, folded);
+    return c;
+}
+
+ClipWriter wave() {
+    ClipWriter c(1.2, true);
+    const Pose up = with(standing(), {{"RightUpperArm", {-20, 0, 150}}, {"RightLowerArm", {-20}}});
+    c.key(0, up);
+    c.key(0.3, with(up, {{"RightUpperArm", {-20, 0, 130}}, {"RightLowerArm", {-50}}}));
+    c.key(0.6, up);
+    c.key(0.9, with(up, {{"RightUpperArm", {-20, 0, 130}}, {"RightLowerArm", {-50}}}));
+    c.key(1.2, up);
+    return c;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -352,6 +437,13 @@ int main(int argc, char** argv) {
         {"enemy_punch", enemyPunch()},
         {"enemy_hit", enemyHit()},
         {"enemy_die", fall(1.4, 1)},
+        {"rifle_idle", rifleIdle()},
+        {"rifle_walk", rifleWalk()},
+        {"rifle_aim", rifleAim()},
+        {"reload", reload()},
+        {"stunned", stunned()},
+        {"arms_crossed", armsCrossed()},
+        {"wave", wave()},
     };
     for (auto& [name, clip] : clips) {
         std::ofstream file(out / (name + ".json"));

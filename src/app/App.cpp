@@ -9,6 +9,7 @@
 
 #include "GameTypes.h"
 #include "app/DesktopConfig.h"
+#include "app/Pilot.h"
 #include "app/Session.h"
 #include "app/Systems.h"
 #include "platform/core/Engine.h"
@@ -71,6 +72,9 @@ Controls (for this run; the defaults come from the same file, and the window's F
   --camera-sensitivity X how fast the view turns, 0.1 to 10 (default 1)
   --invert-x on|off      turn the view the other way left and right
   --invert-y on|off      turn the view the other way up and down
+Autoplay (the game plays itself through a virtual gamepad; the run ends with the level):
+  --autoplay-level N     play level N (0 to 9) of Gameplay; exit status 3 and the goal it was stuck on
+                         when the level fails or takes over 10 minutes of game time
 Actions: jump, punch, aim, beam, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
 lookLeft, lookRight, lookUp, lookDown.
 In the window, F1 opens the controls menu, F3 shows the frame rate and time and F12 saves a screenshot to
@@ -266,7 +270,7 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             (a == "--record-input" ? o.recordFile : a == "--replay" ? o.replayFile : o.perfReport) = v;
         } else if (a == "--scene" || a == "--scene-file" || a == "--data-dir" || a == "--trace" || a == "--frames" ||
                    a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string" || a == "--ads" ||
-                   a == "--online") {
+                   a == "--online" || a == "--autoplay-level") {
             if (!value(v)) return fail(a + " needs a value");
             if (a == "--scene") o.scene = v;
             else if (a == "--scene-file") o.sceneFile = v;
@@ -282,6 +286,10 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
                 const auto mode = engine::parseAdMode(v);
                 if (!mode) return fail("--ads needs ready, none or failing, got '" + v + "'");
                 o.adMode = *mode;
+            } else if (a == "--autoplay-level") {
+                int level = 0;
+                if (!parseNumber(v, level) || level < 0) return fail("--autoplay-level needs a level number from 0, got '" + v + "'");
+                o.autoplayLevel = level;
             } else if (a == "--online") {
                 if (v != "yes" && v != "no") return fail("--online needs yes or no, got '" + v + "'");
                 o.online = v == "yes";
@@ -360,12 +368,19 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
     applyPresets(options, *settings);
     engine::Device& device =
         addSystems(engine, {options.adMode, settings->getString("AdAppKey"), options.online});
+    Pilot* pilot = nullptr;
+    if (options.autoplayLevel) {
+        settings->setInt("Level", *options.autoplayLevel);
+        pilot = &engine.addSystem<Pilot>(PilotPlan{*options.autoplayLevel});
+    }
 
     try {
         if (!options.sceneFile.empty())
             engine.scenes().loadFileNow(options.sceneFile);
         else if (!options.scene.empty())
             engine.scenes().loadNow(options.scene);
+        else if (pilot)
+            engine.scenes().loadNow("Gameplay");
         else if (!engine.scenes().sceneList().empty())
             engine.scenes().loadNow(engine.scenes().sceneList().front());
     } catch (const engine::LoadError& e) {
@@ -374,36 +389,47 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
     }
 
     Session session(engine, options, replay ? &*replay : nullptr);
-    if (!options.headless && windowed) return windowed(engine, options, session, err);
-    // Headless there is no configuration file: the standard controls with this run's changes.
-    const ControlsConfig controls = runningControls(ControlsConfig{}, options);
-    applyControls(engine, controls);
-    engine::InputFeed feed(engine);
-    try {
-        session.attach(feed, true, controls);
-    } catch (const std::runtime_error& e) {
-        err << "skyline: " << e.what() << "\n";
-        return exitUsage;
-    }
-    using Clock = std::chrono::steady_clock;
-    auto frame = [&] {
-        session.beforeFrame();
-        const auto start = Clock::now();
-        engine.step(headlessFrame);
-        session.afterFrame(std::chrono::duration<double>(Clock::now() - start).count());
-    };
-    if (options.frames) {
-        for (long long i = 0; i < *options.frames && !device.quitRequested(); ++i) frame();
+    int status = exitOk;
+    if (!options.headless && windowed) {
+        status = windowed(engine, options, session, err);
     } else {
-        // Paced at the fixed frame rate until interrupted or the game quits.
-        auto next = Clock::now();
-        while (!device.quitRequested()) {
-            frame();
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+        // Headless there is no configuration file: the standard controls with this run's changes.
+        const ControlsConfig controls = runningControls(ControlsConfig{}, options);
+        applyControls(engine, controls);
+        engine::InputFeed feed(engine);
+        try {
+            session.attach(feed, true, controls);
+        } catch (const std::runtime_error& e) {
+            err << "skyline: " << e.what() << "\n";
+            return exitUsage;
         }
+        using Clock = std::chrono::steady_clock;
+        auto frame = [&] {
+            session.beforeFrame();
+            const auto start = Clock::now();
+            engine.step(headlessFrame);
+            session.afterFrame(std::chrono::duration<double>(Clock::now() - start).count());
+        };
+        if (options.frames || pilot) {
+            // As fast as the machine goes: a count of frames, or the pilot's level.
+            for (long long i = 0; (!options.frames || i < *options.frames) && !device.quitRequested(); ++i) frame();
+        } else {
+            // Paced at the fixed frame rate until interrupted or the game quits.
+            auto next = Clock::now();
+            while (!device.quitRequested()) {
+                frame();
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        }
+        if (!session.finish(err)) status = 1;
     }
-    return session.finish(err) ? exitOk : 1;
+    if (pilot && !pilot->finished()) {
+        err << "skyline: autoplay: "
+            << (pilot->failure().empty() ? "the run ended before the level was finished" : pilot->failure()) << "\n";
+        return exitAutoplayFailed;
+    }
+    return status;
 }
 
 int main(int argc, char** argv, const WindowedRun& windowed) {

@@ -54,12 +54,14 @@ struct Options {
     std::filesystem::path perfReport;  // --perf-report: the frame-time summary written at the end
     // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
     nlohmann::json controls = nlohmann::json::object();
+    std::optional<int> autoplayLevel;  // --autoplay-level: the pilot plays this level of Gameplay, then the run ends
 };
 
 // Exit statuses of the program.
 inline constexpr int exitOk = 0;
 inline constexpr int exitUsage = 2;  // unknown flag, malformed value, a scene that does not load, or a data
                                     // directory in use by another copy
+inline constexpr int exitAutoplayFailed = 3;  // the autoplay pilot did not finish its level
 
 struct ParseResult {
     std::optional<Options> options;  // empty: exit with `status` (after --help, --version or an error)

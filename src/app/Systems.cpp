@@ -11,6 +11,7 @@
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/InputSources.h"
+#include "platform/input/MenuInput.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -24,6 +25,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
     input.addSource<engine::VirtualControls>();
     input.addSource<engine::GamepadSource>();
     engine.addSystem<engine::EngineKeyboard>();
+    engine.addSystem<engine::MenuInput>();
     engine.addSystem<engine::PointerDispatcher>(engine);
     engine.addSystem<engine::PhysicsWorld>();
     engine::addCameraSystem(engine);

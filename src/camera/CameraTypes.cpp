@@ -1,10 +1,15 @@
 #include "camera/CameraTypes.h"
 
+#include "camera/CameraFocus.h"
 #include "camera/CameraManager.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace game {
 
-void registerCameraTypes() { engine::TypeRegistry::global().add<CameraManager>("CameraManager"); }
+void registerCameraTypes() {
+    engine::TypeRegistry& r = engine::TypeRegistry::global();
+    r.add<CameraManager>("CameraManager");
+    r.add<CameraFocus>("CameraFocus");
+}
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "customization/CarManager.h"
+#include "customization/CustomizableCharacter.h"
 #include "levels/Objective.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioListener.h"
@@ -41,8 +42,9 @@ void GameManager::awake() {
     if (!instance) instance = this;
 }
 
-// The chain's four links, in their order. A missing manager ends the step there, as any missing
-// reference does.
+// The chain's four links, in their order, then the stored skin on every character, so the hero has the
+// skin's health and damage before any start step reads them. A missing manager ends the step there, as any
+// missing reference does.
 void GameManager::onEnable() {
     SaveManager* save = saveManager.get();
     if (!save) return;
@@ -56,6 +58,10 @@ void GameManager::onEnable() {
     LevelManager* levels = levelManager.get();
     if (!levels) return;
     init.add(*levels, "LevelManager.Init", [levels] { levels->Init(); });
+    for (const auto& character : characters) {
+        if (!character) return;
+        character->Select();
+    }
 }
 
 void GameManager::onDisable() {
@@ -173,7 +179,8 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
         .field("bikeControl", &GameManager::bikeControl).field("uIManager", &GameManager::uIManager)
         .field("cameraManager", &GameManager::cameraManager).field("levelManager", &GameManager::levelManager)
         .field("saveManager", &GameManager::saveManager).field("hudManager", &GameManager::hudManager)
-        .field("carManager", &GameManager::carManager).field("audioListeners", &GameManager::audioListeners)
+        .field("carManager", &GameManager::carManager).field("characters", &GameManager::characters)
+        .field("audioListeners", &GameManager::audioListeners)
         .field("environment", &GameManager::environment);
     t.op("ChangeCharacter", &GameManager::ChangeCharacter).op("DriveCar", &GameManager::DriveCar)
         .op("DriveBike", &GameManager::DriveBike).op("UnparentPlayer", &GameManager::UnparentPlayer)

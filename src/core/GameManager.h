@@ -24,9 +24,10 @@ class LevelManager;
 class SaveManager;
 class HudManager;
 class CarManager;
+class CustomizableCharacter;
 
 // The hub of the gameplay scene: the references to the other managers and the hero, the start-up chain,
-// vehicle switching, the game clock, audio listeners and the ad requests.
+// the stored skin put on its characters, vehicle switching, the game clock, audio listeners and the ad requests.
 class GameManager : public engine::Component {
 public:
     // The start-up chain: an ordered list of (target, operation) entries.
@@ -60,6 +61,7 @@ public:
     engine::Ref<SaveManager> saveManager;
     engine::Ref<HudManager> hudManager;
     engine::Ref<CarManager> carManager;
+    std::vector<engine::Ref<CustomizableCharacter>> characters;
     std::vector<engine::Ref<engine::AudioListener>> audioListeners;
     inline static initialize init;
     engine::Ref<engine::SceneObject> environment;

@@ -3,6 +3,8 @@
 #include "customization/CSCharacters.h"
 #include "customization/CarManager.h"
 #include "customization/ChangeCharcaters.h"
+#include "customization/CustomizableCharacter.h"
+#include "customization/PlayerShop.h"
 #include "customization/Vehicles.h"
 #include "customization/WheelRotator.h"
 #include "platform/data/TypeRegistry.h"
@@ -16,6 +18,9 @@ void registerCustomizationTypes() {
     r.add<Vehicles>("Vehicles");
     r.add<CarManager>("CarManager");
     r.add<WheelRotator>("WheelRotator");
+    r.add<Skin>("Skin");
+    r.add<PlayerShop>("PlayerShop");
+    r.add<CustomizableCharacter>("CustomizableCharacter");
 }
 
 }  // namespace game

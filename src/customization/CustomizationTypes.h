@@ -2,7 +2,7 @@
 
 namespace game {
 
-// Registers the character and car selection components.
+// Registers the skins, character and car selection components.
 void registerCustomizationTypes();
 
 }  // namespace game

@@ -1,12 +1,19 @@
 #include "levels/Goal.h"
 
 #include "levels/GoalManager.h"
+#include "levels/Objective.h"
+#include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace game {
 
 void Goal::onEnable() {
     if (GoalManager* display = GoalManager::Instance.get()) display->SetCurrentGoal(this);
+    if (engine().tracing()) {
+        const Objective* level = object().getComponentInParent<Objective>();
+        engine().trace("goal", {{"level", level ? level->object().transform().siblingIndex() : -1},
+                                {"index", object().transform().siblingIndex()}, {"text", info}});
+    }
 }
 
 void Goal::describe(engine::TypeBuilder<Goal>& t) { t.field("info", &Goal::info); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "levels/EnemyGroup.h"
 #include "levels/Goal.h"
 #include "platform/core/Component.h"
 
@@ -10,12 +11,14 @@ template <class T> class TypeBuilder;
 
 namespace game {
 
-// A mission level: its ordered goals, all hidden when the level is first activated; the scene's hooks show
-// goal 0 and finish each goal in turn.
+// A mission level: its ordered goals, all hidden when the level is first activated, and its enemy groups,
+// whose enemies are hidden then too until the mission releases them; the scene's hooks show goal 0 and
+// finish each goal in turn.
 class LevelBase : public engine::Component {
 public:
     std::vector<engine::Ref<Goal>> goals;
     int currentGoal = 0;
+    std::vector<engine::Ref<EnemyGroup>> enemyGroups;
 
     void awake() override;
     void CompleteCurrentGoal();
@@ -23,6 +26,9 @@ public:
     virtual void TaskComplete();
 
     static void describe(engine::TypeBuilder<LevelBase>& t);
+
+private:
+    void hideGoals();
 };
 
 }  // namespace game

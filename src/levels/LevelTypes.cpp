@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "levels/EnemyGroup.h"
 #include "levels/Goal.h"
 #include "levels/GoalManager.h"
 #include "levels/L1.h"
@@ -21,6 +22,7 @@
 #include "levels/Level9.h"
 #include "levels/LevelBase.h"
 #include "levels/Objective.h"
+#include "levels/PilotHint.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace game {
@@ -38,13 +40,16 @@ void registerLevelTypes() {
     r.add<Goal>("Goal");
     r.add<GoalManager>("GoalManager");
     r.add<Objective>("Objective");
+    r.addEnum<PilotAction>("PilotAction", {{"Reach", 0}, {"Defeat", 1}, {"Wait", 2}});
+    r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
+    r.add<EnemyGroup>("EnemyGroup");
     addLevel<Level1>(r, "Level1");
     addLevel<Level2>(r, "Level2");
     addLevel<Level3>(r, "Level3");
     addLevel<Level4>(r, "Level4");
     addLevel<Level5>(r, "Level5");
-    addLevel<Level6>(r, "Level6");
+    r.add<Level6>("Level6");
     addLevel<Level7>(r, "Level7");
     addLevel<Level8>(r, "Level8");
     addLevel<Level9>(r, "Level9");

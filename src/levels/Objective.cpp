@@ -1,6 +1,8 @@
 #include "levels/Objective.h"
 
 #include "core/GameManager.h"
+#include "levels/Goal.h"
+#include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "ui/UIManager.h"
 
@@ -10,8 +12,22 @@ void Objective::enableStep() { onEnable.invoke(); }
 
 void Objective::init() { onEnable.invoke(); }
 
+// The goal on screen when the level ended: for a failure, what the player was stuck on.
+std::string Objective::currentGoalText() const {
+    std::vector<Goal*> goals;
+    object().getComponentsInChildren<Goal>(goals);
+    return goals.empty() ? "" : goals.front()->info;
+}
+
+void Objective::traceOutcome(const char* result) {
+    if (!engine().tracing()) return;
+    engine().trace("objective", {{"level", object().transform().siblingIndex()}, {"result", result},
+                                 {"reason", currentGoalText()}});
+}
+
 // Not guarded against a second call: each call runs the hook, the panel and the ad request again.
 void Objective::ObjectiveComplete() {
+    traceOutcome("complete");
     onComplete.invoke();
     GameManager* hub = GameManager::instance.get();
     if (!hub || !hub->uIManager) return;
@@ -20,6 +36,7 @@ void Objective::ObjectiveComplete() {
 }
 
 void Objective::ObjectiveFailed() {
+    traceOutcome("failed");
     onFailed.invoke();
     GameManager* hub = GameManager::instance.get();
     if (!hub || !hub->uIManager) return;

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"
 
@@ -33,6 +35,10 @@ public:
 
 protected:
     void enableStep() override;
+
+private:
+    std::string currentGoalText() const;
+    void traceOutcome(const char* result);
 };
 
 }  // namespace game

@@ -15,7 +15,11 @@ void Gun::DeployBullet() {
     if (!muzzle || !bullet) return;
     const engine::Transform& point = muzzle->transform();
     engine().instantiate(*bullet, point.position(), point.rotation());
-    muzzle->play();
+    Discharge();
+}
+
+void Gun::Discharge() {
+    if (muzzle) muzzle->play();
     --bulletRemaining;
     if (AudioController* audio = AudioController::audioControllerInstance.get()) audio->PlaySFX(sfxIndexInAudioSource);
 }

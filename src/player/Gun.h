@@ -27,6 +27,8 @@ public:
 
     void Reload();
     void DeployBullet();
+    // The flash and gunshot of one shot and a bullet off the clip, for a shooter that makes its own projectile.
+    void Discharge();
     int RemainingBullets() const { return bulletRemaining; }
     void EnableGunModel(bool val);
 

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/Ui.h"
 
 namespace game {
@@ -55,8 +56,11 @@ void UIManager::SetHeathBarFill(float value) {
     if (healthBarFill) healthBarFill->setFillAmount(value);
 }
 
+// The hero's every input source goes through the touch input, so suspending it stops the keyboard and the
+// pad as well as the on-screen controls.
 void UIManager::OffControls(bool state) {
     fadeState = state;
+    if (TouchInput* input = engine().system<TouchInput>()) input->setSuspended(state);
     if (!canvasGroup) return;
     canvasGroup->interactable = !state;
     canvasGroup->blocksRaycasts = !state;

@@ -2,8 +2,11 @@
 
 #include "camera/CameraManager.h"
 #include "core/GameManager.h"
+#include "levels/Goal.h"
 #include "levels/Objective.h"
+#include "platform/core/Trace.h"
 #include "support/Probe.h"
+#include "support/Program.h"
 #include "ui/UIManager.h"
 
 using namespace test;
@@ -63,6 +66,39 @@ TEST_F(ObjectiveFixture, WithoutAHubOnlyTheHookRuns) {
     objective.ObjectiveComplete();
     EXPECT_EQ(seen, std::vector<std::string>{"hook"});
     EXPECT_FALSE(ui.ObjectiveCompletePanel->activeSelf());
+}
+
+// The trace names each goal as it is shown and each outcome with the goal the player was on, so a scripted
+// run can tell how far a level got.
+TEST(ObjectiveTrace, GoalsAndOutcomesAreTracedWithTheirLevel) {
+    TestEngine e;
+    const std::filesystem::path file = testing::TempDir() + "objective-trace.jsonl";
+    e.setTrace(std::make_unique<engine::Trace>(file));
+    SceneObject& levels = e.instantiateEmpty("Levels");
+    e.instantiateEmpty("0 First", &levels.transform());
+    SceneObject& level = e.instantiateEmpty("1 Second", &levels.transform());
+    Objective& objective = level.addComponent<Objective>();
+    SceneObject& goalList = e.instantiateEmpty("Goals", &level.transform());
+    for (const char* text : {"Fly up", "Land"}) {
+        SceneObject& goal = e.instantiateEmpty(text, &goalList.transform());
+        goal.setActive(false);
+        goal.addComponent<Goal>().info = text;
+    }
+    goalList.transform().child(1)->object().setActive(true);
+    objective.ObjectiveFailed();
+    objective.ObjectiveComplete();
+
+    std::vector<nlohmann::json> outcomes;
+    for (auto& line : readTrace(file))
+        if (line["kind"] == "goal" || line["kind"] == "objective") {
+            line.erase("frame");
+            line.erase("time");
+            outcomes.push_back(line);
+        }
+    EXPECT_EQ(outcomes, (std::vector<nlohmann::json>{
+                            {{"kind", "goal"}, {"level", 1}, {"index", 1}, {"text", "Land"}},
+                            {{"kind", "objective"}, {"level", 1}, {"result", "failed"}, {"reason", "Land"}},
+                            {{"kind", "objective"}, {"level", 1}, {"result", "complete"}, {"reason", "Land"}}}));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/CarController.h"
+#include "player/Player.h"
 #include "support/GameEngine.h"
 #include "ui/UIManager.h"
 
@@ -142,6 +143,29 @@ TEST_F(GameplayScene, FailingShowsTheFailurePanel) {
     get<GameManager>("Managers/GameManager").FailObjective();
     EXPECT_TRUE(at("HUD/BehaviourCanvas/ObjectiveFailPanel").activeInHierarchy());
     EXPECT_FALSE(at("HUD/BehaviourCanvas/ObjectiveCompletePanel").activeSelf());
+}
+
+// Every level binds the hero's death to the level's failure.
+TEST_F(GameplayScene, TheHerosDeathFailsTheLevelItIsIn) {
+    for (int level : {0, 4, 9}) {
+        start(level);
+        get<Player>("Hero").TakeDamage(1000);
+        EXPECT_TRUE(at("HUD/BehaviourCanvas/ObjectiveFailPanel").activeInHierarchy()) << level;
+    }
+}
+
+// The fade of a mission darkens the screen while the end panels' canvas is still hidden.
+TEST_F(GameplayScene, TheFadeDarkensTheScreenDuringPlay) {
+    start(1);
+    hud().Fading(1);
+    float darkest = 0;
+    for (int frame = 0; frame < 180; ++frame) {
+        e.frames(1);
+        if (at("HUD/FadeCanvas/FadingPanel").activeInHierarchy())
+            darkest = std::max(darkest, get<engine::Image>("HUD/FadeCanvas/FadingPanel").color.a);
+    }
+    EXPECT_GT(darkest, 0.95f);
+    EXPECT_FALSE(at("HUD/BehaviourCanvas").activeSelf());
 }
 
 TEST_F(GameplayScene, NextLevelStoresUnlocksAndReloadsTwoRealSecondsLater) {

@@ -11,6 +11,7 @@
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/splines/SplineTypes.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/VehicleTypes.h"
 
@@ -32,6 +33,7 @@ void registerEngineTypes() {
     registerAudioModuleTypes();
     registerPhysicsTypes();
     registerGraphicsTypes();
+    registerSplineTypes();
 }
 
 }  // namespace engine

@@ -98,6 +98,7 @@ private:
         const TypeInfo* type;
         SceneObject* object;
         std::vector<FieldSource> fields;  // the last value given for each field wins (template, then overrides)
+        const Doc* doc;                   // where the component was added
     };
     struct PendingRef {
         std::string path;
@@ -118,6 +119,8 @@ private:
         return text;
     }
     bool withinBounds(const Doc& doc, const std::string& path, int depth);
+    void checkRequiredFields(const PendingComponent& pc);
+
     std::string qualified() const {
         if (at_.component.empty()) return field;
         return field.empty() ? at_.component : at_.component + "." + field;
@@ -127,6 +130,8 @@ private:
     void addComponents(SceneObject& o, const json& list, const Doc& doc);
     // Overrides of components inside `root` (a template copy), or of any object of the scene when null.
     void applyOverrides(SceneObject* root, const json& list, const Doc& doc);
+    // An override's "children", built under the object it names.
+    void addChildren(SceneObject& target, const json& entry, const Doc& doc);
     void setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath);
     SceneObject* resolve(const std::string& path, const Doc& doc) const;
     // The object's first component whose registered type is `type` or derives from it.
@@ -307,7 +312,7 @@ void Build::addComponents(SceneObject& o, const json& list, const Doc& doc) {
         }
         Component& comp = o.addComponent(info->create());
         componentIndex_[&comp] = components_.size();
-        components_.push_back({&comp, info, &o, {}});
+        components_.push_back({&comp, info, &o, {}, &doc});
         setFieldSources(comp, c, doc, o.path());
     }
 }
@@ -331,8 +336,10 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
     const std::string at = root ? root->path() : "";
     if (!list.is_array()) return problem(doc, at, "overrides", "expected a list of overrides");
     for (auto& entry : list) {
-        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
-            problem(doc, at, "overrides", "every override needs a component \"type\"");
+        const bool addsChildren = entry.is_object() && entry.contains("children");
+        const bool namesType = entry.is_object() && entry.contains("type");
+        if (!entry.is_object() || namesType == addsChildren || (namesType && !entry["type"].is_string())) {
+            problem(doc, at, "overrides", "every override names a component \"type\" or adds \"children\"");
             continue;
         }
         SceneObject* target = root;
@@ -352,6 +359,10 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
             problem(doc, at, "overrides", "an override in a scene file names its \"object\"");
             continue;
         }
+        if (addsChildren) {
+            addChildren(*target, entry, doc);
+            continue;
+        }
         const std::string typeName = entry["type"].get<std::string>();
         const TypeInfo* info = registry_.find(typeName);
         Component* found = firstOfType(*target, info);
@@ -361,6 +372,14 @@ void Build::applyOverrides(SceneObject* root, const json& list, const Doc& doc) 
         }
         setFieldSources(*found, entry, doc, target->path());
     }
+}
+
+void Build::addChildren(SceneObject& target, const json& entry, const Doc& doc) {
+    for (auto& [key, value] : entry.items())
+        if (key != "object" && key != "children") problem(doc, target.path(), key, "an override that adds children has no other keys");
+    const json& children = entry["children"];
+    if (!children.is_array()) return problem(doc, target.path(), "children", "expected a list of objects");
+    for (auto& child : children) buildObject(child, &target.transform(), doc, 0);
 }
 
 void Build::buildDocument(const json& document, const std::string& file, int depth,
@@ -419,9 +438,20 @@ void Build::readFields() {
             }
             info->read(owner->self(*pc.component), *f.value, *this);
         }
+        checkRequiredFields(pc);
     }
     field.clear();
     at_ = {};
+}
+
+void Build::checkRequiredFields(const PendingComponent& pc) {
+    for (const TypeInfo* type = pc.type; type; type = type->base)
+        for (const FieldInfo& info : type->fields) {
+            if (!info.required) continue;
+            auto given = std::find_if(pc.fields.begin(), pc.fields.end(), [&](auto& f) { return f.name == info.name; });
+            if (given != pc.fields.end() && !given->value->is_null()) continue;
+            problem(*pc.doc, pc.object->path(), pc.type->name + "." + info.name, "required field is not set");
+        }
 }
 
 SceneObject* Build::resolve(const std::string& path, const Doc& doc) const {

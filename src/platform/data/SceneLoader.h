@@ -45,7 +45,8 @@ private:
 //                 (Euler degrees), "scale"}, "components": [{"type": "T", "enabled": bool, field: value...}],
 //                 "children": [object, ...]}
 // Template use:  {"template": "Name", any object key to override, "overrides": [{"object": "Child/Path",
-//                 "type": "T", field: value...}]}
+//                 "type": "T", field: value...}]}; an override may instead (or also) add "children": [object,
+//                 ...] under the object it names, so parts can hang from a template's inner bones.
 // References:    "A/B" from the scene roots (in a template: from the template root, "." being the root
 //                itself); "/A/B" always from the roots of the scene being built.
 // Hook entries:  [{"target": "path", "component": "T", "operation": "Name", "argument": value}]

@@ -74,6 +74,7 @@ struct FieldInfo {
     std::string typeLabel;
     std::function<void(void* owner, const json& value, ReadContext& ctx)> read;
     std::function<void(const void* owner, StateHasher& h)> hash;
+    bool required = false;  // a scene or template that leaves it out (or null) does not load
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Reference };
@@ -361,6 +362,12 @@ public:
                                 [member](const void* owner, StateHasher& h) {
                                     hashField(h, static_cast<const T*>(owner)->*member);
                                 }});
+        return *this;
+    }
+
+    // Marks the field declared last as one every scene must set.
+    TypeBuilder& required() {
+        info_.fields.back().required = true;
         return *this;
     }
 

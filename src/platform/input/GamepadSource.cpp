@@ -41,6 +41,8 @@ void GamepadSource::reset() {
     sticks_ = {};
     held_.reset();
     tapped_.reset();
+    polledButtons_.reset();
+    polledMoveStick_ = {0, 0};
 }
 
 void GamepadSource::poll(InputFrame& frame, float deltaTime) {
@@ -50,6 +52,8 @@ void GamepadSource::poll(InputFrame& frame, float deltaTime) {
     const std::size_t moving = static_cast<std::size_t>(moveStick_);
     const Vec2 move = applyDeadZone(sticks_[moving], zone);
     const Vec2 look = applyDeadZone(sticks_[1 - moving], zone);
+    polledButtons_ = pressed;
+    polledMoveStick_ = move;
     const float lookStep = lookSpeed * deltaTime;
     auto direction = [&](Axis axis) { return bindings_.direction(axis, pressed); };
     frame[Axis::Horizontal] = std::clamp(move.x + direction(Axis::Horizontal), -1.0f, 1.0f);

@@ -25,6 +25,10 @@ public:
     // Centres the sticks and lets go of every button, as when the pad is unplugged.
     void reset();
     void poll(InputFrame& frame, float deltaTime) override;
+    // What the last poll saw, for readers beside the touch input (the menus): the buttons held or tapped
+    // since the poll before, and the moving stick with the dead zone taken out.
+    const GamepadButtons& polledButtons() const { return polledButtons_; }
+    Vec2 polledMoveStick() const { return polledMoveStick_; }
 
     float deadZone = 0.2f;
     float lookSpeed = 120.0f;
@@ -35,6 +39,8 @@ private:
     std::array<Vec2, 2> sticks_{};
     GamepadButtons held_;
     GamepadButtons tapped_;  // pressed since the last poll, so a press shorter than a frame still counts
+    GamepadButtons polledButtons_;
+    Vec2 polledMoveStick_{0, 0};
 };
 
 }  // namespace engine

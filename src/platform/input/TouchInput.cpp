@@ -31,6 +31,7 @@ void TouchInput::combine(float dt) {
         }
         raw_.keys |= scratch_.keys;
     }
+    if (suspended_) raw_.clear();
     raw_[Axis::MouseX] *= look_.invertX ? -look_.sensitivity : look_.sensitivity;
     raw_[Axis::MouseY] *= look_.invertY ? -look_.sensitivity : look_.sensitivity;
     keys_.latch(raw_.keys);
@@ -41,7 +42,7 @@ void TouchInput::smooth(float dt) {
         const AxisResponse& r = responses_[a];
         const float target = raw_.axes[a];
         float& value = smoothed_[a];
-        if (!r.smooth) {
+        if (!r.smooth || suspended_) {
             value = target;
         } else if (target == 0.0f) {
             value = math::moveTowards(value, 0.0f, r.gravity * dt);

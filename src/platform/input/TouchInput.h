@@ -54,6 +54,11 @@ public:
     void setLook(LookOptions look) { look_ = look; }
     const LookOptions& look() const { return look_; }
 
+    // While suspended every source is still polled, but the input reads as idle: axes zero at once, no key
+    // held. What takes the controls away (a conversation, a cutscene, a mini-game screen) suspends it.
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+
     void beginFrame(Engine& engine) override;
 
 private:
@@ -68,6 +73,7 @@ private:
     std::array<AxisResponse, axisCount> responses_;
     KeyStates keys_;
     LookOptions look_;
+    bool suspended_ = false;
 };
 
 template <class T, class... Args>

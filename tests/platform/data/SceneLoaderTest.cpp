@@ -101,6 +101,17 @@ TEST(SceneLoader, TemplatesCopyWithOverridesAndResolveInsideThemselves) {
     EXPECT_EQ(copy.transform().position(), Vec3(0, 0, 10));
 }
 
+TEST(SceneLoader, TemplateOverridesHangNewChildrenFromInnerObjects) {
+    TestEngine e;
+    load(e, json::parse(R"({"objects": [
+      {"template": "Turret", "name": "T",
+       "overrides": [{"object": "Barrel", "children": [{"name": "Scope", "components": [{"type": "Gadget", "other": "T"}]}]}]}
+    ]})"));
+    SceneObject* scope = e.find("T/Barrel/Scope");
+    ASSERT_NE(scope, nullptr);
+    EXPECT_EQ(scope->getComponent<Gadget>()->other.get(), e.find("T"));
+}
+
 // A scene built on another: the base's objects less those left out, its own objects, and overrides of both.
 TEST(SceneLoader, BuildsASceneOnABaseScene) {
     TestEngine e;
@@ -177,6 +188,10 @@ const BadCase badCases[] = {
     {"LeaveOutWithoutBase", R"({"without": ["A"], "objects": []})", "", "without", "only a scene with a \"base\""},
     {"SceneOverrideOfNoObject", R"({"objects": [], "overrides": [{"object": "Ghost", "type": "Gadget"}]})", "", "overrides",
      "no object \"Ghost\" in this scene"},
+    {"OverrideBothChildrenAndFields", R"({"objects": [{"name": "A"}], "overrides": [{"object": "A", "type": "Gadget", "children": []}]})",
+     "", "overrides", "names a component \"type\" or adds \"children\""},
+    {"OverrideChildrenNotAList", R"({"objects": [{"name": "A"}], "overrides": [{"object": "A", "children": {"name": "B"}}]})",
+     "A", "children", "expected a list of objects"},
     {"BadEnum", R"({"objects": [{"name": "A", "components": [{"type": "Gadget", "mode": "Warp"}]}]})", "A",
      "Gadget.mode", "GadgetMode"},
     {"UnresolvedPath", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gadget", "other": "Nowhere/X"}]}]}]})",

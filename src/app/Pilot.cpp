@@ -1,0 +1,222 @@
+#include "app/Pilot.h"
+
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "core/LevelManager.h"
+#include "enemies/Enemy.h"
+#include "levels/Goal.h"
+#include "levels/Objective.h"
+#include "levels/PilotHint.h"
+#include "platform/camera/Camera.h"
+#include "platform/device/Device.h"
+#include "platform/input/GamepadSource.h"
+#include "platform/input/TouchInput.h"
+#include "ui/UIManager.h"
+
+namespace app {
+
+using engine::GamepadButton;
+using engine::Vec2;
+using engine::Vec3;
+using engine::GamepadStick;
+
+namespace {
+constexpr float pathRefresh = 0.5f;     // seconds between path queries while walking
+constexpr float cornerReached = 0.6f;   // metres: a path corner this close counts as passed
+constexpr float stuckTime = 2.0f;       // seconds without half a metre of progress before a jump
+constexpr float strikeRange = 1.8f;     // metres from an enemy at which the hero stops and strikes
+constexpr float strikeAim = 0.95f;      // cosine of the largest angle off the enemy at which a strike is thrown
+constexpr float enemyRefresh = 1.0f;    // seconds between looks for enemies (groups release them over time)
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
+void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
+    if (auto* input = engine.system<engine::TouchInput>()) pad_ = input->source<engine::GamepadSource>();
+    goals_.clear();
+    enemies_.clear();
+    level_ = nullptr;
+    levelStart_ = engine.time().time;
+}
+
+void Pilot::afterLateUpdate(engine::Engine& engine) {
+    if (!pad_ || over()) return;
+    for (GamepadButton button : released_) pad_->release(button);
+    released_.clear();
+    if (!level_) findLevel(engine);
+    if (!level_) return;
+    judge(engine);
+    if (over()) {
+        pad_->reset();
+        if (auto* device = engine.system<engine::Device>()) device->quit();
+        return;
+    }
+    play(engine);
+}
+
+// The hub's hero and HUD, the main camera, and the level the level manager switched on.
+void Pilot::findLevel(engine::Engine& engine) {
+    game::GameManager* hub = game::GameManager::instance.get();
+    if (!hub || !hub->player || !hub->levelManager) return;
+    engine::SceneObject* levels = hub->levelManager->LevelParent.get();
+    if (!levels || plan_.level < 0 || plan_.level >= levels->transform().childCount()) return;
+    engine::SceneObject& level = levels->transform().child(plan_.level)->object();
+    if (!level.activeInHierarchy()) return;
+    level_ = level.getComponent<game::Objective>();
+    hero_ = &hub->player->transform();
+    hud_ = hub->uIManager.get();
+    if (engine::Camera* camera = engine::Camera::main(engine)) camera_ = &camera->transform();
+    std::vector<game::Goal*> goals;
+    level.getComponentsInChildren<game::Goal>(goals, true);
+    for (game::Goal* goal : goals) goals_.emplace_back(goal);
+    levelStart_ = engine.time().time;
+}
+
+// The level ends as a player sees it end: by its complete or failed panel, or by running out of time.
+void Pilot::judge(engine::Engine& engine) {
+    if (!hud_) return;
+    const std::string where = "level " + std::to_string(plan_.level);
+    if (hud_->ObjectiveCompletePanel && hud_->ObjectiveCompletePanel->activeInHierarchy()) {
+        finished_ = true;
+    } else if (hud_->ObjectiveFailPanel && hud_->ObjectiveFailPanel->activeInHierarchy()) {
+        failure_ = where + " failed at the goal \"" + currentGoalText() + "\"";
+    } else if (engine.time().time - levelStart_ > plan_.timeLimit) {
+        failure_ = where + " was not finished in " + std::to_string(static_cast<int>(plan_.timeLimit)) +
+                   " s; stuck at the goal \"" + currentGoalText() + "\"";
+    }
+}
+
+const game::Goal* Pilot::currentGoal() const {
+    for (const auto& goal : goals_)
+        if (goal && goal->object().activeInHierarchy()) return goal.get();
+    return nullptr;
+}
+
+std::string Pilot::currentGoalText() const {
+    const game::Goal* goal = currentGoal();
+    return goal ? goal->info : "";
+}
+
+// The goal's hint says what to do; without one the pilot fights whoever is about, as a player would.
+void Pilot::play(engine::Engine& engine) {
+    if (!hero_ || !camera_) return;
+    const game::Goal* goal = currentGoal();
+    const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
+    if (!hint) return defeat(engine, nullptr);
+    switch (hint->action) {
+        case game::PilotAction::Reach:
+            if (hint->target) return reach(engine, hint->target->transform().position(), hint->radius);
+            return holdStill();
+        case game::PilotAction::Defeat: return defeat(engine, hint->target.get());
+        case game::PilotAction::Wait: return holdStill();
+    }
+}
+
+// Walks along the navigation mesh's path (straight on where there is none), sprinting while far, and jumps
+// when it has made no headway for a while.
+void Pilot::reach(engine::Engine& engine, const Vec3& point, float radius) {
+    const Vec3 here = heroPosition();
+    const double now = engine.time().time;
+    if (glm::length(flat(point - here)) <= radius) return holdStill();
+
+    engine::NavMesh* mesh = engine.system<engine::NavMesh>();
+    if (mesh && (now - pathTime_ > pathRefresh || glm::distance(point, pathGoal_) > 1.0f)) {
+        if (!mesh->findPath(here, point, path_)) path_.corners.clear();
+        pathGoal_ = point;
+        pathTime_ = now;
+    }
+    Vec3 next = point;
+    for (const Vec3& corner : path_.corners)
+        if (glm::length(flat(corner - here)) > cornerReached) {
+            next = corner;
+            break;
+        }
+    const float distance = glm::length(flat(point - here));
+    push(next - here, 1.0f);
+    if (distance > 8.0f) pad_->press(GamepadButton::RightShoulder);
+    else pad_->release(GamepadButton::RightShoulder);
+
+    if (glm::length(flat(here - progressFrom_)) > 0.5f) {
+        progressFrom_ = here;
+        progressTime_ = now;
+    } else if (now - progressTime_ > stuckTime) {
+        tap(GamepadButton::South);
+        progressTime_ = now;
+    }
+}
+
+// Closes in on the nearest live enemy, turns to it and throws a strike whenever the last one is done.
+void Pilot::defeat(engine::Engine& engine, const engine::SceneObject* group) {
+    refreshEnemies(engine, group);
+    game::Enemy* enemy = nearestEnemy();
+    if (!enemy) return holdStill();
+    const Vec3 toEnemy = flat(enemy->transform().position() - heroPosition());
+    if (glm::length(toEnemy) > strikeRange) return reach(engine, enemy->transform().position(), strikeRange);
+    pad_->release(GamepadButton::RightShoulder);
+    if (glm::length(toEnemy) < 1e-3f) return;
+    const bool facing = glm::dot(glm::normalize(toEnemy), heroForward()) > strikeAim;
+    push(toEnemy, facing ? 0.0f : 0.35f);
+    if (facing) tap(GamepadButton::West);
+}
+
+void Pilot::refreshEnemies(engine::Engine& engine, const engine::SceneObject* group) {
+    const double now = engine.time().time;
+    if (group == enemyGroup_ && now - enemiesRefreshed_ < enemyRefresh) return;
+    enemyGroup_ = group;
+    enemiesRefreshed_ = now;
+    enemies_.clear();
+    std::vector<game::Enemy*> found;
+    if (group) group->getComponentsInChildren<game::Enemy>(found);
+    else found = engine.findObjectsOfType<game::Enemy>();
+    for (game::Enemy* enemy : found) enemies_.emplace_back(enemy);
+}
+
+game::Enemy* Pilot::nearestEnemy() const {
+    game::Enemy* nearest = nullptr;
+    float best = 0;
+    for (const auto& enemy : enemies_) {
+        if (!enemy || enemy->isDead || !enemy->object().activeInHierarchy()) continue;
+        const float d = glm::distance(enemy->transform().position(), heroPosition());
+        if (!nearest || d < best) {
+            nearest = enemy.get();
+            best = d;
+        }
+    }
+    return nearest;
+}
+
+// The moving stick deflected toward a world direction as the camera sees it (the hero walks relative to the
+// camera), `amount` of the way beyond the pad's dead zone.
+void Pilot::push(const Vec3& worldDirection, float amount) {
+    Vec3 forward = flat(camera_->forward());
+    Vec3 direction = flat(worldDirection);
+    if (glm::length(forward) < 1e-4f || glm::length(direction) < 1e-4f || amount <= 0) {
+        pad_->setStick(GamepadStick::Left, {0, 0});
+        return;
+    }
+    forward = glm::normalize(forward);
+    direction = glm::normalize(direction);
+    const Vec2 stick{glm::dot(direction, engine::math::flatRight(forward)), glm::dot(direction, forward)};
+    const float deflection = pad_->deadZone + (1 - pad_->deadZone) * std::min(amount, 1.0f);
+    pad_->setStick(GamepadStick::Left, stick * deflection);
+}
+
+void Pilot::tap(GamepadButton button) {
+    pad_->press(button);
+    released_.push_back(button);
+}
+
+void Pilot::holdStill() {
+    pad_->setStick(GamepadStick::Left, {0, 0});
+    pad_->release(GamepadButton::RightShoulder);
+}
+
+Vec3 Pilot::heroPosition() const { return hero_ ? hero_->position() : Vec3{0}; }
+
+Vec3 Pilot::heroForward() const {
+    const Vec3 f = hero_ ? flat(hero_->forward()) : Vec3{0, 0, 1};
+    return glm::length(f) > 1e-4f ? glm::normalize(f) : Vec3{0, 0, 1};
+}
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/input/InputBindings.h"
+#include "platform/navigation/NavMesh.h"
+
+namespace engine {
+class GamepadSource;
+class SceneObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+class Enemy;
+class Goal;
+class Objective;
+class UIManager;
+}  // namespace game
+
+namespace app {
+
+// What the pilot plays: one level of the Gameplay scene, within a limit of game time.
+struct PilotPlan {
+    int level = 0;
+    double timeLimit = 600;
+};
+
+// Plays the game as a player would, through a gamepad that the touch input polls like a real one. At the end
+// of every frame it looks at what a player sees (the goal on screen and the hint its level carries for it,
+// the hero, the enemies, the camera, the end panels) and chooses the stick and buttons for the next frame.
+// It never moves, hurts or calls anything in the game. The run ends when the level's complete panel shows
+// (`finished`), or fails when the failed panel shows or the time runs out (`failure` names the goal).
+class Pilot : public engine::EngineSystem {
+public:
+    explicit Pilot(PilotPlan plan) : plan_(plan) {}
+
+    void sceneActivated(engine::Engine& engine, engine::Scene& scene) override;
+    void afterLateUpdate(engine::Engine& engine) override;
+
+    bool finished() const { return finished_; }
+    // Empty while the level has not failed.
+    const std::string& failure() const { return failure_; }
+    bool over() const { return finished_ || !failure_.empty(); }
+
+private:
+    void findLevel(engine::Engine& engine);
+    void judge(engine::Engine& engine);
+    void play(engine::Engine& engine);
+    const game::Goal* currentGoal() const;
+    std::string currentGoalText() const;
+
+    // Skills: each sets the stick and buttons of the next frame.
+    void reach(engine::Engine& engine, const engine::Vec3& point, float radius);
+    void defeat(engine::Engine& engine, const engine::SceneObject* group);
+    void refreshEnemies(engine::Engine& engine, const engine::SceneObject* group);
+    game::Enemy* nearestEnemy() const;
+    void push(const engine::Vec3& worldDirection, float amount);
+    void tap(engine::GamepadButton button);
+    void holdStill();
+
+    engine::Vec3 heroPosition() const;
+    engine::Vec3 heroForward() const;
+
+    PilotPlan plan_;
+    engine::GamepadSource* pad_ = nullptr;
+    engine::Ref<engine::Transform> hero_;
+    engine::Ref<engine::Transform> camera_;
+    engine::Ref<game::Objective> level_;
+    engine::Ref<game::UIManager> hud_;
+    std::vector<engine::Ref<game::Goal>> goals_;
+    std::vector<engine::Ref<game::Enemy>> enemies_;
+    const engine::SceneObject* enemyGroup_ = nullptr;
+    double enemiesRefreshed_ = -1;
+    double levelStart_ = 0;
+
+    engine::NavMeshPath path_;
+    engine::Vec3 pathGoal_{0};
+    double pathTime_ = -1;
+    engine::Vec3 progressFrom_{0};
+    double progressTime_ = 0;
+    std::vector<engine::GamepadButton> released_;  // tapped last frame, let go in this one
+
+    bool finished_ = false;
+    std::string failure_;
+};
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class SceneObject;
+template <class T> class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+// What the autoplay pilot does while the goal on the same object is shown.
+enum class PilotAction {
+    Reach,   // walk to `target` until within `radius`
+    Defeat,  // beat every live enemy under `target` (every enemy in the scene without one)
+    Wait,    // stand still: the goal ends by itself
+};
+
+// Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only
+// reads it, and plays through the input layer like a player who knows where to go.
+class PilotHint : public engine::Component {
+public:
+    PilotAction action = PilotAction::Reach;
+    engine::Ref<engine::SceneObject> target;
+    float radius = 2;
+
+    static void describe(engine::TypeBuilder<PilotHint>& t);
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the scene utilities.
+void registerUtilityTypes();
+
+}  // namespace game
