@@ -87,8 +87,9 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
         err << "skyline: " << file.string() << ": not a JSON object; using the default settings\n";
         return config;
     }
-    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "controls"}, "");
+    reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "subtitles", "controls"}, "");
     reader.readBool(doc, "pauseOnFocusLoss", "pauseOnFocusLoss", config.pauseOnFocusLoss);
+    reader.readBool(doc, "subtitles", "subtitles", config.subtitles);
     if (auto controls = doc.find("controls"); controls != doc.end()) {
         auto problem = [&](const std::string& key, const std::string& message) { reader.problem(key, message); };
         if (controls->is_object())
@@ -123,6 +124,7 @@ bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& c
                      {"fullscreen", config.fullscreen},
                      {"vsync", config.vsync}}},
         {"pauseOnFocusLoss", config.pauseOnFocusLoss},
+        {"subtitles", config.subtitles},
         {"controls", controlsToJson(config.controls)},
     };
     try {

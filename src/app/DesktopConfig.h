@@ -16,6 +16,7 @@ struct DesktopConfig {
     bool fullscreen = false;
     bool vsync = true;
     bool pauseOnFocusLoss = true;
+    bool subtitles = true;  // cutscene subtitles
     ControlsConfig controls;
     bool operator==(const DesktopConfig&) const = default;
 };
@@ -26,7 +27,7 @@ std::filesystem::path defaultConfigFile();
 
 // Reads the file:
 //   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true}, "pauseOnFocusLoss": true,
-//    "controls": {...}}
+//    "subtitles": true, "controls": {...}}
 // (the controls as `readControls` reads them). A missing file gives the defaults. Each problem is reported on
 // `err` naming the file and the key, and that key keeps its default; a file that is not JSON gives the
 // defaults altogether.

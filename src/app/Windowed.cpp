@@ -11,6 +11,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/sound/SoundCard.h"
+#include "platform/ui/SubtitleSettings.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ int runWindowed(engine::Engine& engine, const Options& options, Session& session
 
     engine::FrameLoopSettings loop;
     loop.pauseOnFocusLoss = config.pauseOnFocusLoss;
+    if (auto* subtitles = engine.system<engine::SubtitleSettings>()) subtitles->enabled = config.subtitles;
     loop.frames = options.frames;
     loop.screenshots = options.screenshotsAt;
     if (!options.screenshot.empty()) loop.screenshots.push_back({options.screenshotFrame, options.screenshot});

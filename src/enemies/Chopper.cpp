@@ -27,8 +27,10 @@ void Chopper::start() {
     showHealth();
 }
 
+// The tail rotor turns with the main one, so both rotors of a helicopter spin.
 void Chopper::update() {
     if (upperFan && upperFan->object().activeInHierarchy()) upperFan->rotate(math::forward, speed);
+    if (rearFan && rearFan->object().activeInHierarchy()) rearFan->rotate(math::forward, speed);
     if (ShouldShoot) {
         if (x <= 0) {
             Shoot();

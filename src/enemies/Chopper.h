@@ -17,7 +17,8 @@ namespace game {
 class Fire;
 
 // The attack helicopter. Its path follower flies it; each Pause (bound to markers of the path) holds it
-// for `StopDuration` seconds while it fires a bullet at the hero every `shootRate` seconds. Its health bar
+// for `StopDuration` seconds while it fires a bullet at the hero every `shootRate` seconds. Both rotors
+// spin by `speed` degrees a frame. Its health bar
 // is the fire `f` on it: the bar drains as the hero's beam puts the fire out. Fly spins the rotor up and
 // pitches the body forward.
 class Chopper : public engine::Component {

@@ -1,5 +1,6 @@
 #include "enemies/EnemyProjectile.h"
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
@@ -29,14 +30,17 @@ void EnemyProjectile::update() {
 void EnemyProjectile::onTriggerEnter(Collider& other) {
     SceneObject& touched = other.object();
     if (touched.compareTag("Player"))
-        if (Player* hero = touched.getComponent<Player>()) hero->TakeDamage(damage);
+        if (Player* hero = touched.getComponent<Player>()) {
+            hero->TakeDamage(damage);
+            if (hitSound) AudioSource::playClipAtPoint(engine(), hitSound, transform().position());
+        }
     object().setActive(false);
     engine().destroy(object());
 }
 
 void EnemyProjectile::describe(TypeBuilder<EnemyProjectile>& t) {
     t.field("lifeTime", &EnemyProjectile::lifeTime).field("speed", &EnemyProjectile::speed)
-        .field("damage", &EnemyProjectile::damage);
+        .field("damage", &EnemyProjectile::damage).field("hitSound", &EnemyProjectile::hitSound);
     t.op("Initialize", &EnemyProjectile::Initialize);
 }
 

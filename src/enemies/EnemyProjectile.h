@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/data/Assets.h"
 
 namespace engine {
 template <class T> class TypeBuilder;
@@ -9,12 +11,13 @@ namespace game {
 
 // The bullet enemies fire: flies straight along its forward axis at `speed`, hurts the hero it touches by
 // `damage` and is gone at its first trigger contact of any kind, or `lifeTime` seconds after its first frame.
-// Its template gives it a trigger collider and a kinematic body.
+// Its template gives it a trigger collider and a kinematic body, and the sound of a hit on the hero.
 class EnemyProjectile : public engine::Component {
 public:
     float lifeTime = 5;
     float speed = 5;
     int damage = 0;
+    engine::AssetRef<engine::AudioClip> hitSound;
 
     // Starts another lifetime count; the damage stays the template's.
     void Initialize(int dmg);

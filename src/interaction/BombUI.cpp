@@ -12,15 +12,6 @@ namespace game {
 
 using namespace engine;
 
-Color timerColour(WireType wire) {
-    switch (wire) {
-        case WireType::Yellow: return {1, 235 / 255.0f, 4 / 255.0f, 1};
-        case WireType::Green: return {0, 1, 0, 1};
-        case WireType::Red: break;
-    }
-    return {1, 0, 0, 1};
-}
-
 void BombUI::awake() {
     menu_ = engine().system<MenuInput>();
     if (!bombScreen) return;
@@ -29,8 +20,9 @@ void BombUI::awake() {
     wires_.assign(found.begin(), found.end());
 }
 
+// An attempt started before the first frame (a zone the hero stands in at load) keeps its screen.
 void BombUI::start() {
-    if (bombScreen) bombScreen->setActive(false);
+    if (bombScreen && !attemptOpen_) bombScreen->setActive(false);
 }
 
 void BombUI::InitializeBomb() {

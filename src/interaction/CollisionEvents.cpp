@@ -2,9 +2,9 @@
 
 #include "interaction/TriggerEvents.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/Collision.h"
-#include "platform/core/Transform.h"
 
 namespace game {
 

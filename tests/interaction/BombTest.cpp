@@ -31,7 +31,7 @@ struct BombScreen : GameEngine {
     Bomb* bomb = nullptr;
     int diffused = 0, exploded = 0;
 
-    BombScreen() {
+    explicit BombScreen(bool runFirstFrame = true) {
         addRunSystems();
         auto scene = std::make_unique<Scene>(*this, "test");
         SceneLoader(*this).buildScene(json::parse(R"({"objects": [
@@ -43,7 +43,7 @@ struct BombScreen : GameEngine {
         bomb = &get<Bomb>("Device");
         ui->onBombDiffused.addListener([this] { ++diffused; });
         ui->onBombExploded.addListener([this] { ++exploded; });
-        frames(1);
+        if (runFirstFrame) frames(1);
     }
     PointerDispatcher& pointers() { return *system<PointerDispatcher>(); }
     RectTransform& rect(const std::string& path) { return get<RectTransform>("BombScreen/Screen/Case/" + path); }
@@ -81,6 +81,13 @@ TEST(Bomb, TheScreenIsHiddenUntilAnAttemptStarts) {
     BombScreen b;
     EXPECT_FALSE(b.at("BombScreen/Screen").activeSelf());
     b.bomb->InitializeBomb();
+    EXPECT_TRUE(b.at("BombScreen/Screen").activeSelf());
+}
+
+TEST(Bomb, AnAttemptStartedBeforeTheFirstFrameKeepsItsScreen) {
+    BombScreen b(false);
+    b.bomb->InitializeBomb();
+    b.frames(2);
     EXPECT_TRUE(b.at("BombScreen/Screen").activeSelf());
 }
 

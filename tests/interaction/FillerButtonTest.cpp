@@ -4,6 +4,8 @@
 #include "interaction/FillerButton.h"
 #include "interaction/FillerButtonEvents.h"
 #include "interaction/SimpleButtonEvents.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Ui.h"
 #include "support/Probe.h"
@@ -93,6 +95,31 @@ TEST(FillerButton, StandsStillWhileTheTimeScaleIsZero) {
     h.time().timeScale = 1;
     h.holdFor(1.5f);
     EXPECT_EQ(h.fired, 1);
+}
+
+TEST(FillerButton, ItsKeyHoldsItLikeAPointer) {
+    TestEngine e;
+    auto& keys = e.addSystem<TouchInput>().addSource<VirtualControls>();
+    auto& button = e.instantiateEmpty("Hold").addComponent<FillerButton>();
+    button.key = KeyCode::E;
+    int fired = 0;
+    button.FillerEvent.addListener([&] { ++fired; });
+    e.frames(1);
+    keys.press(KeyCode::E);
+    e.frames(90);
+    keys.release(KeyCode::E);
+    e.frames(1);
+    EXPECT_FALSE(button.held()) << "letting go early empties it";
+    keys.press(KeyCode::E);
+    e.frames(180);
+    EXPECT_EQ(fired, 1);
+    e.frames(200);  // still down: no second fill
+    EXPECT_EQ(fired, 1);
+    keys.release(KeyCode::E);
+    e.frames(1);
+    keys.press(KeyCode::E);
+    e.frames(180);
+    EXPECT_EQ(fired, 2);
 }
 
 // Two zones, each with its own hook, sharing one hold button.

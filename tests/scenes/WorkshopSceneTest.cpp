@@ -158,4 +158,39 @@ TEST_F(Workshop, WalkInHoldTheButtonToOpenTheDoorAndCutTheRightWireByKeyboard) {
     EXPECT_LT(glm::length(heroPosition() - standing), 0.6f) << "the arrows did not walk the hero";
 }
 
+TEST_F(Workshop, AfterAWrongWireTheUseButtonArmsTheBombAgain) {
+    SceneObject& bombScreen = at("HUD/BombScreen/Screen");
+    SceneObject& useButton = at("HUD/Canvas/TapButton");
+    placeHero({26.5f, 0, -8}, 90);  // at the bench, inside the bomb's zone
+    ASSERT_GT(stepUntil([&] { return bombScreen.activeInHierarchy(); }, 1), 0);
+    EXPECT_FALSE(useButton.activeInHierarchy());
+    const int wrong = (static_cast<int>(get<BombUI>("HUD/BombScreen").currentWire) + 1) % 3;
+    for (int i = 0; i <= wrong; ++i) tap(KeyCode::RightArrow);
+    tap(KeyCode::Return);
+    EXPECT_FALSE(bombScreen.activeInHierarchy());
+    EXPECT_TRUE(e.log().contains("Boom!"));
+    ASSERT_TRUE(useButton.activeInHierarchy()) << "the outcome offers another go";
+    tap(KeyCode::E);
+    EXPECT_TRUE(bombScreen.activeInHierarchy());
+    EXPECT_FALSE(useButton.activeInHierarchy());
+    EXPECT_TRUE(input->suspended());
+}
+
+TEST_F(Workshop, TheDoorClosesItselfTenSecondsAfterOpeningAndTheButtonComesBack) {
+    placeHero({19, 0, -8}, 90);  // in the door's zone, both sides of the door
+    SceneObject& holdButton = at("HUD/Canvas/HoldButton");
+    ASSERT_GT(stepUntil([&] { return holdButton.activeInHierarchy(); }, 1), 0);
+    keyDown(KeyCode::E);
+    seconds(3.1f);
+    keyUp(KeyCode::E);
+    Door& door = get<Door>("Workshop/Door");
+    seconds(1.2f);
+    ASSERT_FALSE(door.isClosed);
+    seconds(7.5f);
+    EXPECT_FALSE(door.isClosed);
+    seconds(2.5f);
+    EXPECT_TRUE(door.isClosed);
+    EXPECT_TRUE(holdButton.activeInHierarchy()) << "standing in the zone, the button is offered again";
+}
+
 }  // namespace

@@ -7,11 +7,13 @@
 
 namespace engine {
 
-// The virtual axes of the touch input: two movement axes and two look axes.
-enum class Axis { Horizontal, Vertical, MouseX, MouseY };
-inline constexpr std::size_t axisCount = 4;
+// The virtual axes of the touch input: two movement axes, two look axes, and the climb in flight (+1 up,
+// -1 down).
+enum class Axis { Horizontal, Vertical, MouseX, MouseY, Climb };
+inline constexpr std::size_t axisCount = 5;
 
-// The axis named "Horizontal", "Vertical", "Mouse X" or "Mouse Y"; throws std::invalid_argument for any other.
+// The axis named "Horizontal", "Vertical", "Mouse X", "Mouse Y" or "Climb"; throws std::invalid_argument for
+// any other.
 Axis axisByName(std::string_view name);
 
 // What one source reports for one frame: a value per axis and the keys it holds.

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace engine {
@@ -28,6 +29,10 @@ public:
     // Asks for a path to the point of the mesh nearest `point`; false when no mesh lies near it or the agent
     // is not on the mesh (the current path then stays).
     bool setDestination(const Vec3& point);
+    // The bindable form: walk to where `target` stands now (nothing without one).
+    void SetDestination(Transform* target) {
+        if (target) setDestination(target->position());
+    }
     // A stopped agent keeps its path but brakes to a halt; un-stopped it walks on.
     bool isStopped() const { return stopped_; }
     void setStopped(bool stopped) { stopped_ = stopped; }
@@ -57,6 +62,7 @@ public:
             .field("radius", &NavMeshAgent::radius).field("height", &NavMeshAgent::height)
             .field("autoBraking", &NavMeshAgent::autoBraking).field("updatePosition", &NavMeshAgent::updatePosition)
             .field("updateRotation", &NavMeshAgent::updateRotation);
+        t.op("SetDestination", &NavMeshAgent::SetDestination);
     }
 
 private:

@@ -5,6 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/ui/KeyClick.h"
+#include "platform/ui/MenuNavigator.h"
 #include "platform/ui/OnScreenControls.h"
 
 namespace engine {
@@ -107,6 +109,8 @@ void registerUiTypes() {
     r.add<OnScreenStick>("OnScreenStick");
     r.add<OnScreenLookPad>("OnScreenLookPad");
     r.add<OnScreenButton>("OnScreenButton");
+    r.add<MenuNavigator>("MenuNavigator");
+    r.add<KeyClick>("KeyClick");
     Assets::addLoader<Sprite>([](const std::string& name, Assets& a) {
             const nlohmann::json sprites = a.readJson("ui/sprites.json");
             auto it = sprites.find(name);

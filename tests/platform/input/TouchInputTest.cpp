@@ -111,6 +111,25 @@ TEST_F(InputFixture, KeyboardMovementFromLettersOrArrows) {
     }
 }
 
+// Space is the jump on the ground and the climb in flight; the left Control key descends.
+TEST_F(InputFixture, TheClimbAxisFromSpaceAndTheLeftControlKey) {
+    struct Case {
+        std::vector<KeyCode> keys;
+        float climb;
+        bool jump;
+    };
+    const Case cases[] = {{{KeyCode::Space}, 1, true}, {{KeyCode::LeftControl}, -1, false},
+                          {{KeyCode::Space, KeyCode::LeftControl}, 0, true}};
+    for (const Case& c : cases) {
+        for (KeyCode k : c.keys) keyboard.press(k);
+        e.frames(1);
+        EXPECT_FLOAT_EQ(input.getAxisRaw("Climb"), c.climb);
+        EXPECT_EQ(input.getKey(KeyCode::Space), c.jump);
+        for (KeyCode k : c.keys) keyboard.release(k);
+        e.frames(1);
+    }
+}
+
 TEST_F(InputFixture, ReboundKeysMakeTheirActionsAndNoLongerComeFromTheirOldKeys) {
     InputBindings b = defaultInputBindings();
     b.find("jump")->keys = {KeyCode::J};
@@ -263,6 +282,31 @@ TEST(KeyCodes, DataNamesCarryTheConventionalCodes) {
         {"F12", 293},   {"UpArrow", 273}, {"Mouse0", 323}, {"Return", 13},    {"LeftAlt", 308},
     };
     for (auto& [name, value] : expected) EXPECT_EQ(code(name), value) << name;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InputFixture, SuspendedItReadsIdleAtOnceAndTakesUpWhatIsHeldWhenItResumes) {
+    pad.setAxis(Axis::Vertical, 1);
+    keyboard.press(KeyCode::F);
+    e.frames(30);
+    ASSERT_GT(input.getAxis(Axis::Vertical), 0.9f);
+    input.setSuspended(true);
+    e.frames(1);
+    EXPECT_EQ(input.getAxis(Axis::Vertical), 0) << "no smoothing tail";
+    EXPECT_EQ(input.getAxisRaw(Axis::Vertical), 0);
+    EXPECT_FALSE(input.getKey(KeyCode::F));
+    pad.press(KeyCode::Space);  // a tap while suspended is lost, not kept for later
+    pad.release(KeyCode::Space);
+    e.frames(1);
+    EXPECT_FALSE(input.getKey(KeyCode::Space));
+    input.setSuspended(false);
+    e.frames(1);
+    EXPECT_TRUE(input.getKeyDown(KeyCode::F));
+    EXPECT_FALSE(input.getKey(KeyCode::Space));
+    EXPECT_GT(input.getAxis(Axis::Vertical), 0);
 }
 
 }  // namespace
