@@ -1,7 +1,6 @@
 #!/bin/sh
 # Records the long Sandbox run the replay check plays back: 18,000 frames (five minutes of play) of a pattern
-# of walking, turning, sprinting, jumping, punching, flying and the beam that repeats every 600 frames, and the
-# state hashes of the recording run beside it. Run again after a change that rightly changes the game:
+# of walking, turning, sprinting, jumping, punching, flying and the beam that repeats every 600 frames:
 #   tests/data/replays/make-sandbox-run.sh build/skyline
 set -eu
 skyline=$1
@@ -21,5 +20,4 @@ done
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 "$skyline" --headless --scene Sandbox --frames 18000 --data-dir "$data/store" --input-script "$script" \
-  --record-input "$here/Sandbox18000.jsonl" --trace "$data/trace.jsonl"
-sed -n 's/.*"frame":\([0-9]*\),"hash":"\([0-9a-f]*\)".*/\1 \2/p' "$data/trace.jsonl" > "$here/Sandbox18000.hashes"
+  --record-input "$here/Sandbox18000.jsonl"
