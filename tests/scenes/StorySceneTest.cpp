@@ -107,7 +107,7 @@ TEST_F(Story, TalkingToTheChiefLineByLineByKeyboardPadAndPointer) {
     EXPECT_EQ(line(), "T") << "moved on mid-line: nothing of the line before";
     seconds(0.3f);
     EXPECT_EQ(line(), "Take ");
-    const Vec2 next = Vec2(960, 150) + Vec2(520, -82);  // the panel's centre, then the button's place in it
+    const Vec2 next = Vec2(960, 150) + Vec2(490, -82);  // the panel's centre, then the button's place in it
     e.system<PointerDispatcher>()->press(1, next, screen);
     e.system<PointerDispatcher>()->release(1, next, screen);
     steps(1);
