@@ -229,7 +229,10 @@ bool Build::withinBounds(const Doc& doc, const std::string& path, int depth) {
 
 void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut,
                             int depth) {
-    for (auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        // Named rather than bound, so the lambda below can use them with every compiler.
+        const std::string& key = item.key();
+        const json& value = item.value();
         auto bad = [&](const std::string& message) { problem(doc, o.path(), key, message); };
         if (key == "name") {
             if (value.is_string()) o.setName(value.get<std::string>());
@@ -319,7 +322,9 @@ void Build::addComponents(SceneObject& o, const json& list, const Doc& doc) {
 
 void Build::setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath) {
     PendingComponent& pc = components_[componentIndex_.at(&c)];
-    for (auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         if (key == "type" || key == "object") continue;
         if (key == "enabled") {
             if (value.is_boolean()) c.setEnabled(value.get<bool>());
