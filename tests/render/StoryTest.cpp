@@ -54,7 +54,7 @@ bool hooked(const Played& run, const std::string& operation) {
 TEST(StoryDisplay, TheDialoguePanelShowsTheSpeakerAndTheTypedLine) {
     TempDir dir;
     // Sprint west to the chief's zone, then a step north into it.
-    const Played run = play(dir, "20:A:down 20:LeftShift:down 157:A:up 162:W:down 245:W:up 245:LeftShift:up", 330);
+    const Played run = play(dir, "20:A:down 20:LeftShift:down 185:A:up 190:W:down 230:W:up 230:LeftShift:up", 330);
     ASSERT_EQ(run.shot.width, 1280);
     ASSERT_TRUE(hooked(run, "RunDialog")) << "the zone started the conversation";
     const Frame& f = run.shot;
@@ -70,7 +70,7 @@ TEST(StoryDisplay, TheDialoguePanelShowsTheSpeakerAndTheTypedLine) {
 TEST(StoryDisplay, TheFlyoverShowsItsSubtitleInABoxAndTheSkipButton) {
     TempDir dir;
     // Sprint east to the pad across the street, then a step north onto it.
-    const Played run = play(dir, "20:D:down 20:LeftShift:down 178:D:up 183:W:down 250:W:up 250:LeftShift:up", 380);
+    const Played run = play(dir, "20:D:down 20:LeftShift:down 150:D:up 155:W:down 205:W:up 205:LeftShift:up", 330);
     ASSERT_EQ(run.shot.width, 1280);
     ASSERT_TRUE(hooked(run, "PlayCutScene")) << "the pad started the cutscene";
     const Frame& f = run.shot;
