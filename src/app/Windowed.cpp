@@ -5,6 +5,7 @@
 
 #include "app/ControlsMenu.h"
 #include "app/DesktopConfig.h"
+#include "app/Session.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
@@ -45,7 +46,7 @@ void saveChangedChoices(ControlsMenu& menu, const engine::PlayerChoices& before,
 
 }  // namespace
 
-int runWindowed(engine::Engine& engine, const Options& options, std::ostream& err) {
+int runWindowed(engine::Engine& engine, const Options& options, Session& session, std::ostream& err) {
     const std::filesystem::path configFile = defaultConfigFile();
     const DesktopConfig config = loadDesktopConfig(configFile, err);
     engine::WindowSettings window;
@@ -104,9 +105,13 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
             saveChangedChoices(menu, before, now);
         });
     }
+    loop.replaying = !options.replayFile.empty();
+    loop.attachInput = [&](engine::InputFeed& feed) { session.attach(feed, false, controls); };
+    loop.beforeFrame = [&] { session.beforeFrame(); };
+    loop.afterFrame = [&](double whole) { session.afterFrame(whole); };
     const int status = engine::runFrameLoop(engine, *renderer, loop, err);
     if (preferences) preferences->setListener({});
-    return status;
+    return session.finish(err) ? status : 1;
 }
 
 }  // namespace app
