@@ -1,5 +1,6 @@
 #include "app/Pilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameManager.h"
@@ -8,6 +9,7 @@
 #include "levels/Goal.h"
 #include "levels/Objective.h"
 #include "levels/PilotHint.h"
+#include "story/CoversationManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/device/Device.h"
 #include "platform/input/GamepadSource.h"
@@ -28,6 +30,8 @@ constexpr float stuckTime = 2.0f;       // seconds without half a metre of progr
 constexpr float strikeRange = 1.8f;     // metres from an enemy at which the hero stops and strikes
 constexpr float strikeAim = 0.95f;      // cosine of the largest angle off the enemy at which a strike is thrown
 constexpr float enemyRefresh = 1.0f;    // seconds between looks for enemies (groups release them over time)
+constexpr float tooClose = 0.7f;        // metres: nearer than this the hero cannot turn onto the enemy, so it backs off
+constexpr float lineRead = 0.5f;        // seconds a conversation line stays up before the pilot moves it on
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -43,6 +47,7 @@ void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
 void Pilot::afterLateUpdate(engine::Engine& engine) {
     if (!pad_ || over()) return;
     for (GamepadButton button : released_) pad_->release(button);
+    std::swap(released_, justReleased_);
     released_.clear();
     if (!level_) findLevel(engine);
     if (!level_) return;
@@ -101,6 +106,7 @@ std::string Pilot::currentGoalText() const {
 // The goal's hint says what to do; without one the pilot fights whoever is about, as a player would.
 void Pilot::play(engine::Engine& engine) {
     if (!hero_ || !camera_) return;
+    if (dialogueShowing()) return talk(engine);
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
     if (!hint) return defeat(engine, nullptr);
@@ -154,10 +160,26 @@ void Pilot::defeat(engine::Engine& engine, const engine::SceneObject* group) {
     const Vec3 toEnemy = flat(enemy->transform().position() - heroPosition());
     if (glm::length(toEnemy) > strikeRange) return reach(engine, enemy->transform().position(), strikeRange);
     pad_->release(GamepadButton::RightShoulder);
-    if (glm::length(toEnemy) < 1e-3f) return;
+    if (glm::length(toEnemy) < tooClose) return push(-toEnemy, 1.0f);
     const bool facing = glm::dot(glm::normalize(toEnemy), heroForward()) > strikeAim;
     push(toEnemy, facing ? 0.0f : 0.35f);
     if (facing) tap(GamepadButton::West);
+}
+
+// A conversation holds the controls: read each line a moment, then move it on as a player does (South).
+void Pilot::talk(engine::Engine& engine) {
+    holdStill();
+    const double now = engine.time().time;
+    if (lineShown_ < 0) lineShown_ = now;
+    if (now - lineShown_ < lineRead) return;
+    tap(GamepadButton::South);
+    lineShown_ = -1;
+}
+
+bool Pilot::dialogueShowing() const {
+    game::GameManager* hub = game::GameManager::instance.get();
+    const game::CoversationManager* talks = hub ? hub->conversationManager.get() : nullptr;
+    return talks && talks->DialoguePanel && talks->DialoguePanel->activeInHierarchy();
 }
 
 void Pilot::refreshEnemies(engine::Engine& engine, const engine::SceneObject* group) {
@@ -202,7 +224,10 @@ void Pilot::push(const Vec3& worldDirection, float amount) {
     pad_->setStick(GamepadStick::Left, stick * deflection);
 }
 
+// Presses a button for one frame. A button let go in this frame stays up for it, or a tap every frame would
+// read as one long hold and press nothing after the first.
 void Pilot::tap(GamepadButton button) {
+    if (std::find(justReleased_.begin(), justReleased_.end(), button) != justReleased_.end()) return;
     pad_->press(button);
     released_.push_back(button);
 }

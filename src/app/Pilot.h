@@ -57,6 +57,8 @@ private:
     // Skills: each sets the stick and buttons of the next frame.
     void reach(engine::Engine& engine, const engine::Vec3& point, float radius);
     void defeat(engine::Engine& engine, const engine::SceneObject* group);
+    void talk(engine::Engine& engine);
+    bool dialogueShowing() const;
     void refreshEnemies(engine::Engine& engine, const engine::SceneObject* group);
     game::Enemy* nearestEnemy() const;
     void push(const engine::Vec3& worldDirection, float amount);
@@ -77,13 +79,15 @@ private:
     const engine::SceneObject* enemyGroup_ = nullptr;
     double enemiesRefreshed_ = -1;
     double levelStart_ = 0;
+    double lineShown_ = -1;  // when the pilot began reading the conversation line on screen
 
     engine::NavMeshPath path_;
     engine::Vec3 pathGoal_{0};
     double pathTime_ = -1;
     engine::Vec3 progressFrom_{0};
     double progressTime_ = 0;
-    std::vector<engine::GamepadButton> released_;  // tapped last frame, let go in this one
+    std::vector<engine::GamepadButton> released_;      // tapped last frame, let go in this one
+    std::vector<engine::GamepadButton> justReleased_;  // let go in this frame: not to be tapped again in it
 
     bool finished_ = false;
     std::string failure_;
