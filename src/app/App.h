@@ -9,9 +9,14 @@
 
 #include "app/Controls.h"
 #include "platform/ads/AdMode.h"
+#include "platform/graphics/GroundShadow.h"
 #include "platform/render/FrameLoop.h"
 namespace engine {
 class Engine;
+}
+
+namespace app {
+class Session;
 }
 
 namespace app {
@@ -40,11 +45,16 @@ struct Options {
     std::optional<bool> fullscreen;
     std::optional<std::pair<int, int>> resolution;
     std::optional<bool> vsync;
+    std::optional<engine::ShadowQuality> shadows;
+    std::optional<bool> screenShake;
     std::filesystem::path screenshot;  // saved after frame `screenshotFrame`, which ends the run
     long long screenshotFrame = 1;
     std::vector<engine::ScheduledScreenshot> screenshotsAt;  // --screenshot-at: the last one ends the run
     std::vector<engine::ScriptedKey> inputScript;             // keys typed by the program itself
     std::vector<std::string> tracedObjects;                   // positions traced with each screenshot
+    std::filesystem::path recordFile;  // --record-input: every input event with its frame
+    std::filesystem::path replayFile;  // --replay: a recording played back in place of the devices
+    std::filesystem::path perfReport;  // --perf-report: the frame-time summary written at the end
     // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
     nlohmann::json controls = nlohmann::json::object();
     std::optional<int> autoplayLevel;  // --autoplay-level: the pilot plays this level of Gameplay, then the run ends
@@ -52,7 +62,8 @@ struct Options {
 
 // Exit statuses of the program.
 inline constexpr int exitOk = 0;
-inline constexpr int exitUsage = 2;  // unknown flag, malformed value, or a scene that does not load
+inline constexpr int exitUsage = 2;  // unknown flag, malformed value, a scene that does not load, or a data
+                                    // directory in use by another copy
 inline constexpr int exitAutoplayFailed = 3;  // the autoplay pilot did not finish its level
 
 struct ParseResult {
@@ -66,7 +77,7 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
 ControlsConfig runningControls(const ControlsConfig& fromFile, const Options& options);
 
 // Opens the window over the loaded engine and runs it; the program supplies it, as it links the renderer.
-using WindowedRun = std::function<int(engine::Engine&, const Options&, std::ostream& err)>;
+using WindowedRun = std::function<int(engine::Engine&, const Options&, Session&, std::ostream& err)>;
 int run(const Options& options, std::ostream& err, const WindowedRun& windowed = {});
 int main(int argc, char** argv, const WindowedRun& windowed = {});
 

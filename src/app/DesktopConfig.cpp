@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 #include <tuple>
+
+#include "platform/data/Assets.h"
+#include "platform/data/AtomicFile.h"
 
 namespace app {
 
@@ -58,6 +59,22 @@ std::filesystem::path defaultConfigFile() {
     return fromEnvironment("HOME", ".config/skyline-guardian/config.json");
 }
 
+std::optional<engine::ShadowQuality> parseShadowQuality(const std::string& text) {
+    if (text == "high") return engine::ShadowQuality::High;
+    if (text == "low") return engine::ShadowQuality::Low;
+    if (text == "off") return engine::ShadowQuality::Off;
+    return std::nullopt;
+}
+
+std::string shadowQualityName(engine::ShadowQuality quality) {
+    switch (quality) {
+        case engine::ShadowQuality::High: return "high";
+        case engine::ShadowQuality::Low: return "low";
+        case engine::ShadowQuality::Off: return "off";
+    }
+    return "high";
+}
+
 std::optional<std::pair<int, int>> parseResolution(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
@@ -75,12 +92,15 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
     DesktopConfig config;
     if (file.empty() || !std::filesystem::exists(file)) return config;
     Reader reader(file, err);
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        err << "skyline: " << file.string() << ": not a JSON object; using the default display settings\n";
+    nlohmann::json doc;
+    try {
+        doc = engine::readJsonFile(file);
+    } catch (const std::exception& e) {
+        err << "skyline: " << e.what() << "; using the default settings\n";
+        return config;
+    }
+    if (!doc.is_object()) {
+        err << "skyline: " << file.string() << ": not a JSON object; using the default settings\n";
         return config;
     }
     reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "subtitles", "controls"}, "");
@@ -99,9 +119,18 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
         reader.problem("display", "expected an object; using the default display settings");
         return config;
     }
-    reader.unknownKeys(*display, {"resolution", "fullscreen", "vsync"}, "display.");
+    reader.unknownKeys(*display, {"resolution", "fullscreen", "vsync", "shadows", "screenShake"}, "display.");
     reader.readBool(*display, "fullscreen", "display.fullscreen", config.fullscreen);
     reader.readBool(*display, "vsync", "display.vsync", config.vsync);
+    reader.readBool(*display, "screenShake", "display.screenShake", config.screenShake);
+    if (auto q = display->find("shadows"); q != display->end()) {
+        const auto quality = q->is_string() ? parseShadowQuality(q->get<std::string>()) : std::nullopt;
+        if (quality)
+            config.shadows = *quality;
+        else
+            reader.problem("display.shadows", "expected \"high\", \"low\" or \"off\", got " + q->dump() + "; using \"" +
+                                                  shadowQualityName(config.shadows) + "\"");
+    }
     if (auto r = display->find("resolution"); r != display->end()) {
         const auto size = r->is_string() ? parseResolution(r->get<std::string>()) : std::nullopt;
         if (size)
@@ -118,19 +147,20 @@ bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& c
     const nlohmann::json doc = {
         {"display", {{"resolution", std::to_string(config.width) + "x" + std::to_string(config.height)},
                      {"fullscreen", config.fullscreen},
-                     {"vsync", config.vsync}}},
+                     {"vsync", config.vsync},
+                     {"shadows", shadowQualityName(config.shadows)},
+                     {"screenShake", config.screenShake}}},
         {"pauseOnFocusLoss", config.pauseOnFocusLoss},
         {"subtitles", config.subtitles},
         {"controls", controlsToJson(config.controls)},
     };
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file);
-    out << doc.dump(2) << "\n";
-    out.close();
-    if (out) return true;
-    err << "skyline: " << file.string() << ": cannot write the configuration\n";
-    return false;
+    try {
+        engine::writeFileAtomically(file, doc.dump(2) + "\n");
+        return true;
+    } catch (const std::exception& e) {
+        err << "skyline: cannot save the configuration: " << e.what() << "\n";
+        return false;
+    }
 }
 
 }  // namespace app

@@ -4,7 +4,9 @@
 
 #include "app/ControlsMenu.h"
 #include "app/DesktopConfig.h"
+#include "app/Session.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
@@ -14,7 +16,7 @@
 
 namespace app {
 
-int runWindowed(engine::Engine& engine, const Options& options, std::ostream& err) {
+int runWindowed(engine::Engine& engine, const Options& options, Session& session, std::ostream& err) {
     const std::filesystem::path configFile = defaultConfigFile();
     const DesktopConfig config = loadDesktopConfig(configFile, err);
     engine::WindowSettings window;
@@ -41,13 +43,21 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
         err << "skyline: " << e.what() << "\nskyline: run with --headless to play without a window.\n";
         return 1;
     }
+    renderer->setShadowQuality(options.shadows.value_or(config.shadows));
+    if (auto* cameras = engine.system<engine::CameraSystem>())
+        cameras->setShakeEnabled(options.screenShake.value_or(config.screenShake));
     if (auto* audio = engine.system<engine::AudioSystem>()) audio->replaceDevice(engine::openSoundDevice(engine.log()));
 
     const ControlsConfig controls = runningControls(config.controls, options);
     applyControls(engine, controls);
     ControlsMenu menu(config, controls, configFile, [&](const ControlsConfig& c) { applyControls(engine, c); }, err);
     loop.menu = &menu;
-    return engine::runFrameLoop(engine, *renderer, loop, err);
+    loop.replaying = !options.replayFile.empty();
+    loop.attachInput = [&](engine::InputFeed& feed) { session.attach(feed, false, controls); };
+    loop.beforeFrame = [&] { session.beforeFrame(); };
+    loop.afterFrame = [&](double whole) { session.afterFrame(whole); };
+    const int status = engine::runFrameLoop(engine, *renderer, loop, err);
+    return session.finish(err) ? status : 1;
 }
 
 }  // namespace app
