@@ -47,6 +47,7 @@ struct Options {
     std::vector<std::string> tracedObjects;                   // positions traced with each screenshot
     // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
     nlohmann::json controls = nlohmann::json::object();
+    bool autoplayWrongWire = false;  // --autoplay-wrong-wire: the pilot cuts a wrong wire of the bomb
     std::optional<int> autoplayLevel;  // --autoplay-level: the pilot plays this level of Gameplay, then the run ends
 };
 
