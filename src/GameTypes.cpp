@@ -11,6 +11,7 @@
 #include "platform/data/EngineTypes.h"
 #include "player/AltControllerTypes.h"
 #include "player/PlayerTypes.h"
+#include "story/StoryTypes.h"
 #include "ui/UiTypes.h"
 #include "utilities/UtilityTypes.h"
 
@@ -18,6 +19,7 @@ namespace game {
 
 void registerTypes() {
     engine::registerEngineTypes();
+    registerStoryTypes();
     registerCoreTypes();
     registerCameraTypes();
     registerCustomizationTypes();

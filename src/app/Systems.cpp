@@ -14,6 +14,7 @@
 #include "platform/input/MenuInput.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavMesh.h"
+#include "platform/ui/SubtitleSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/PointerDispatcher.h"
 
@@ -27,6 +28,7 @@ engine::Device& addSystems(engine::Engine& engine, const SystemChoices& choices)
     engine.addSystem<engine::EngineKeyboard>();
     engine.addSystem<engine::MenuInput>();
     engine.addSystem<engine::PointerDispatcher>(engine);
+    engine.addSystem<engine::SubtitleSettings>();
     engine.addSystem<engine::PhysicsWorld>();
     engine::addCameraSystem(engine);
     engine.addSystem<engine::AnimatorSystem>(engine);

@@ -5,11 +5,13 @@
 #include "app/ControlsMenu.h"
 #include "app/DesktopConfig.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/sound/SoundCard.h"
+#include "platform/ui/SubtitleSettings.h"
 
 namespace app {
 
@@ -24,6 +26,7 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
 
     engine::FrameLoopSettings loop;
     loop.pauseOnFocusLoss = config.pauseOnFocusLoss;
+    if (auto* subtitles = engine.system<engine::SubtitleSettings>()) subtitles->enabled = config.subtitles;
     loop.frames = options.frames;
     loop.screenshots = options.screenshotsAt;
     if (!options.screenshot.empty()) loop.screenshots.push_back({options.screenshotFrame, options.screenshot});
@@ -39,6 +42,9 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
         err << "skyline: " << e.what() << "\nskyline: run with --headless to play without a window.\n";
         return 1;
     }
+    renderer->setShadowQuality(options.shadows.value_or(config.shadows));
+    if (auto* cameras = engine.system<engine::CameraSystem>())
+        cameras->setShakeEnabled(options.screenShake.value_or(config.screenShake));
     if (auto* audio = engine.system<engine::AudioSystem>()) audio->replaceDevice(engine::openSoundDevice(engine.log()));
 
     const ControlsConfig controls = runningControls(config.controls, options);

@@ -3,9 +3,12 @@
 #include "camera/CameraManager.h"
 #include "core/GameManager.h"
 #include "platform/camera/CameraBrain.h"
+#include "platform/timeline/PlayableDirector.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "story/CoversationManager.h"
+#include "story/TimelineManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -67,7 +70,17 @@ Routine CameraFocus::comeBack(float delay) {
 void CameraFocus::release() {
     focusing_ = false;
     if (VirtualCamera) VirtualCamera->object().setActive(false);
-    if (uIManager) uIManager->OffControls(false);
+    if (uIManager && !controlsHeldElsewhere()) uIManager->OffControls(false);
+}
+
+// A conversation or a cutscene that runs when the shot ends has the controls; it gives them back at its own end.
+bool CameraFocus::controlsHeldElsewhere() const {
+    GameManager* hub = GameManager::instance.get();
+    if (!hub) return false;
+    if (hub->conversationManager && hub->conversationManager->runningConversation()) return true;
+    const TimelineManager* cutscenes = hub->timelineManager.get();
+    return cutscenes && cutscenes->playableDirector &&
+           cutscenes->playableDirector->state() == engine::PlayState::Playing;
 }
 
 // A shot cut short (its object switched off, or the component disabled) still gives the camera and the

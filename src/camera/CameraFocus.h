@@ -56,6 +56,7 @@ private:
     void setBrainBlend(const engine::CameraBlendDefinition& blend);
     // Camera back, controls back (unless a conversation or cutscene holds them).
     void release();
+    bool controlsHeldElsewhere() const;
 
     bool focusing_ = false;
 };

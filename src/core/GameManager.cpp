@@ -15,6 +15,8 @@
 #include "platform/settings/StoredSettings.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/MotorbikeController.h"
+#include "story/CoversationManager.h"
+#include "story/TimelineManager.h"
 #include "ui/UIManager.h"
 
 namespace game {
@@ -177,10 +179,11 @@ void GameManager::describe(TypeBuilder<GameManager>& t) {
     t.field("characterMeshses", &GameManager::characterMeshses).field("characterAvatar", &GameManager::characterAvatar)
         .field("player", &GameManager::player).field("characterAnimator", &GameManager::characterAnimator)
         .field("bikeControl", &GameManager::bikeControl).field("uIManager", &GameManager::uIManager)
-        .field("cameraManager", &GameManager::cameraManager).field("levelManager", &GameManager::levelManager)
-        .field("saveManager", &GameManager::saveManager).field("hudManager", &GameManager::hudManager)
-        .field("carManager", &GameManager::carManager).field("characters", &GameManager::characters)
-        .field("audioListeners", &GameManager::audioListeners)
+        .field("cameraManager", &GameManager::cameraManager)
+        .field("conversationManager", &GameManager::conversationManager).field("levelManager", &GameManager::levelManager)
+        .field("saveManager", &GameManager::saveManager).field("timelineManager", &GameManager::timelineManager)
+        .field("hudManager", &GameManager::hudManager).field("carManager", &GameManager::carManager)
+        .field("characters", &GameManager::characters).field("audioListeners", &GameManager::audioListeners)
         .field("environment", &GameManager::environment);
     t.op("ChangeCharacter", &GameManager::ChangeCharacter).op("DriveCar", &GameManager::DriveCar)
         .op("DriveBike", &GameManager::DriveBike).op("UnparentPlayer", &GameManager::UnparentPlayer)

@@ -24,6 +24,8 @@ class LevelManager;
 class SaveManager;
 class HudManager;
 class CarManager;
+class CoversationManager;
+class TimelineManager;
 class CustomizableCharacter;
 
 // The hub of the gameplay scene: the references to the other managers and the hero, the start-up chain,
@@ -57,8 +59,10 @@ public:
     engine::Ref<engine::MotorbikeController> bikeControl;
     engine::Ref<UIManager> uIManager;
     engine::Ref<CameraManager> cameraManager;
+    engine::Ref<CoversationManager> conversationManager;
     engine::Ref<LevelManager> levelManager;
     engine::Ref<SaveManager> saveManager;
+    engine::Ref<TimelineManager> timelineManager;
     engine::Ref<HudManager> hudManager;
     engine::Ref<CarManager> carManager;
     std::vector<engine::Ref<CustomizableCharacter>> characters;

@@ -4,6 +4,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "player/BasicBehaviour.h"
 #include "player/HumanBehaviour.h"
 #include "player/PlayerCharacterController.h"
 
@@ -39,6 +41,11 @@ void ActionCharge::PlayerActionState(bool state) {
     SceneObject& character = Behaviour->object();
     if (auto* walker = character.getComponent<PlayerCharacterController>()) walker->setEnabled(state);
     if (auto* mover = character.getComponent<CharacterController>()) mover->setEnabled(state);
+    // The behaviour-managed hero moves by his behaviour manager and his body: the manager off runs no
+    // movement behaviour and lets no clip carry him, and the body stops where it is.
+    if (auto* manager = character.getComponent<BasicBehaviour>()) manager->setEnabled(state);
+    if (auto* body = character.getComponent<Rigidbody>(); body && !state)
+        body->setVelocity({0, body->velocity().y, 0});
 }
 
 bool ActionCharge::onPlayer() const { return Behaviour && Behaviour->object().compareTag("Player"); }

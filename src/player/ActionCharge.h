@@ -28,7 +28,8 @@ public:
     void setAction(bool state);
     // true returns the character to its resting action and gives the hero its walking back.
     void StopAction(bool state);
-    // Switches the hero's own controller and its character controller; other characters are untouched.
+    // Switches what moves the hero: his own controller and character controller, or his behaviour manager
+    // (stopping his body when switched off); other characters are untouched.
     void PlayerActionState(bool state);
 
     void start() override;

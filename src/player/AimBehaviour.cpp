@@ -22,6 +22,7 @@ namespace {
 constexpr engine::KeyCode aimKey = engine::KeyCode::End;
 // The spine faces this far to the hero's right of its facing, so the shoulders square up to the aim.
 constexpr float spineTwist = 28;
+constexpr float lookFrameTime = 1.0f / 60;  // the frame time the look input is tuned at
 }  // namespace
 
 void AimBehaviour::awake() {
@@ -68,6 +69,9 @@ void AimBehaviour::update() {
     if (aiming && input_) {
         v += input_->getAxis(engine::Axis::MouseY);
         h = input_->getAxis(engine::Axis::MouseX);
+        yawOwed_ += h * lookFrameTime / time().fixedDeltaTime;
+    } else {
+        yawOwed_ = 0;
     }
 }
 
@@ -95,7 +99,8 @@ void AimBehaviour::LocalFixedUpdate() {
 }
 
 void AimBehaviour::Rotate() {
-    transform().rotate(engine::Vec3{0, h, 0}, engine::Space::Self);
+    transform().rotate(engine::Vec3{0, yawOwed_, 0}, engine::Space::Self);
+    yawOwed_ = 0;
     v = std::clamp(v, minVerticalAngle, maxVerticalAngle);
     if (aimer) aimer->setLocalRotation(euler(-v, 0, 0));
 }

@@ -15,6 +15,10 @@ namespace game {
 // The hero's aim mode, toggled by key End: the HUD shows the crosshair and the shoot button, the aim camera
 // takes over, the look axes turn the hero and pitch the aim pivot, and the inverse-kinematics pass twists the
 // upper body toward the aim.
+//
+// The look input is a per-frame amount tuned at 60 frames a second, where a "Mouse X" of x turns the hero x
+// degrees per physics step. What arrives between two physics steps is added up and turned at the next one, so
+// the same motion turns the hero as far at any frame rate.
 class AimBehaviour : public GenericBehaviour {
 public:
     bool aiming = false;
@@ -54,6 +58,7 @@ private:
     // What the last toggle switched the HUD, the camera and the shoot button to. It differs from `aiming` after
     // a toggle that another current behaviour cancelled; the next press then switches them back.
     bool switchedOn_ = false;
+    float yawOwed_ = 0;  // degrees of look input not yet turned
 };
 
 }  // namespace game

@@ -24,9 +24,7 @@ constexpr engine::KeyCode flyKey = engine::KeyCode::F;
 constexpr float accelerationScale = 100;
 constexpr float turnFraction = 0.05f;
 constexpr float movingDeflection = 0.2f;
-constexpr float groundFieldOfView = 40;
-constexpr int upright = 1;       // capsule along Y
-constexpr int lyingAlong = 2;    // capsule along Z
+constexpr int upright = 1;  // capsule along Y
 }  // namespace
 
 void FlyBehaviour::awake() {
@@ -49,6 +47,7 @@ void FlyBehaviour::update() {
     // A take-off the manager refused (another behaviour holds the current place) ends here.
     fly = fly && behaviour->IsCurrentBehaviour(behaviourCode);
     if (engine::Animator* animator = behaviour->GetAnimator()) animator->setBool(animator_fly, fly);
+    climb_ = input_ ? input_->getAxis(engine::Axis::Climb) : 0.0f;
 }
 
 void FlyBehaviour::toggle() {
@@ -65,10 +64,11 @@ void FlyBehaviour::toggle() {
     }
     if (fly) {
         behaviour->RegisterBehaviour(behaviourCode);
+        if (engine::FreeLookCamera* camera = freeLook()) groundFieldOfView_ = camera->lens.fieldOfView;
         setFreeLookFieldOfView(flyingFOV);
     } else {
         standCapsule(upright);
-        setFreeLookFieldOfView(groundFieldOfView);
+        setFreeLookFieldOfView(groundFieldOfView_);
         if (c) c->setLocalEulerAngles({0, 0, 0});
         behaviour->UnregisterBehaviour(behaviourCode);
         if (speedLines) speedLines->setActive(false);
@@ -84,7 +84,8 @@ void FlyBehaviour::LocalFixedUpdate() {
 }
 
 void FlyBehaviour::Fly(float horizontal, float vertical) {
-    const Vec3 direction = Rotate(horizontal, vertical);
+    // The climb and descend keys push straight up and down beside the push along the view.
+    const Vec3 direction = Rotate(horizontal, vertical) + engine::math::up * climb_;
     const bool sprinting = behaviour->IsSprinting();
     const float factor = sprinting ? sprintFactor : 1.0f;
     if (engine::Rigidbody* body = behaviour->GetRigidBody())
@@ -107,12 +108,9 @@ Vec3 FlyBehaviour::Rotate(float horizontal, float vertical) {
         body->moveRotation(glm::slerp(body->rotation(), engine::math::lookRotation(target), turnFraction));
         behaviour->SetLastDirection(target);
     }
-    if (std::abs(horizontal) > movingDeflection || std::abs(vertical) > movingDeflection) {
-        standCapsule(lyingAlong);
-    } else {
-        behaviour->Reposition();
-        standCapsule(upright);
-    }
+    // The hero flies upright, his body pitching only with the flight, so the capsule stays standing along it:
+    // laid down it would ride at the hips and let the feet pass into the road or a roof.
+    if (std::abs(horizontal) <= movingDeflection && std::abs(vertical) <= movingDeflection) behaviour->Reposition();
     return target;
 }
 
@@ -126,11 +124,14 @@ void FlyBehaviour::setBlur(float intensity) {
     if (blurr && vol) blurr->intensity = intensity;
 }
 
-void FlyBehaviour::setFreeLookFieldOfView(float degrees) {
+engine::FreeLookCamera* FlyBehaviour::freeLook() const {
     GameManager* hub = GameManager::instance.get();
     CameraManager* cameras = hub ? hub->cameraManager.get() : nullptr;
-    if (engine::FreeLookCamera* freeLook = cameras ? cameras->FreeLook.get() : nullptr)
-        freeLook->lens.fieldOfView = degrees;
+    return cameras ? cameras->FreeLook.get() : nullptr;
+}
+
+void FlyBehaviour::setFreeLookFieldOfView(float degrees) {
+    if (engine::FreeLookCamera* camera = freeLook()) camera->lens.fieldOfView = degrees;
 }
 
 void FlyBehaviour::describe(engine::TypeBuilder<FlyBehaviour>& t) {

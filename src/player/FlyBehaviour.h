@@ -5,6 +5,7 @@
 
 namespace engine {
 class CapsuleCollider;
+class FreeLookCamera;
 class PostProcessVolume;
 class SceneObject;
 class TouchInput;
@@ -15,9 +16,10 @@ template <class T> class TypeBuilder;
 
 namespace game {
 
-// The hero's flight, toggled by key F: gravity off, pushed along the camera's view, the body rolling into
-// turns and lying along the flight while moving, speed lines and motion blur while sprinting, a wider
-// free-look field of view, and the HUD's ground-only buttons hidden.
+// The hero's flight, toggled by key F: gravity off, pushed along the camera's view and straight up or down by
+// the climb axis, the body rolling into turns and turning toward the flight while moving, speed lines and
+// motion blur while sprinting, a wider free-look field of view (the one it had is given back on landing), and
+// the HUD's ground-only buttons hidden.
 class FlyBehaviour : public GenericBehaviour {
 public:
     float flySpeed = 6;
@@ -49,6 +51,7 @@ private:
     void Fly(float horizontal, float vertical);
     engine::Vec3 Rotate(float horizontal, float vertical);
     void setBlur(float intensity);
+    engine::FreeLookCamera* freeLook() const;
     void setFreeLookFieldOfView(float degrees);
     void standCapsule(int axis);
 
@@ -57,6 +60,8 @@ private:
     // that another current behaviour refused; the next press then switches them back.
     bool switchedOn_ = false;
     float groundDrag_ = 0;  // the body's drag before take-off, given back on landing
+    float climb_ = 0;       // this frame's climb axis
+    float groundFieldOfView_ = 40;  // the free look's field of view at take-off
 };
 
 }  // namespace game

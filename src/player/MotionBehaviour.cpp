@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -11,19 +12,30 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/vehicles/CarController.h"
+#include "platform/vehicles/MotorbikeController.h"
 #include "player/BasicBehaviour.h"
+#include "player/ProjectileMotion.h"
 
 namespace game {
 
 using engine::Vec3;
 
 namespace {
+constexpr engine::KeyCode jumpKey = engine::KeyCode::Space;
 constexpr float turnFraction = 0.05f;
 constexpr float fullDeflection = 0.9f;
 constexpr float impulseSpeedThreshold = 0.1f;
 constexpr float groundFriction = 0.6f;
 constexpr float wallNormalMaxY = 0.1f;
 constexpr float decalLift = 0.01f;
+
+// Whether the player is at the wheel of the car or on the bike, where Space brakes.
+bool heroDrives() {
+    const GameManager* hub = GameManager::instance.get();
+    if (!hub) return false;
+    return (hub->CurrentCar && hub->CurrentCar->canControl) || (hub->bikeControl && hub->bikeControl->enabled());
+}
 
 // The camera's forward laid flat and normalised; zero when the camera looks straight up or down.
 Vec3 flatForward(const engine::Transform* camera) {
@@ -60,6 +72,8 @@ void MotionBehaviour::start() {
 }
 
 void MotionBehaviour::followRootMotion(const Vec3& deltaPosition, const engine::Quat& deltaRotation) {
+    // The hero frozen for an action (the manager switched off) is not carried by his clips.
+    if (!behaviour->isActiveAndEnabled()) return;
     engine::Rigidbody* body = behaviour->GetRigidBody();
     if (!body) {
         engine::Transform& t = transform();
@@ -77,11 +91,17 @@ void MotionBehaviour::followRootMotion(const Vec3& deltaPosition, const engine::
     body->setVelocity({deltaPosition.x / dt, v.y, deltaPosition.z / dt});
 }
 
+// Space is also the ball challenge's throw and the brake at the wheel: a press either takes is no jump for as
+// long as it is held.
 void MotionBehaviour::update() {
-    if (jump || !behaviour || !input_) return;
-    if (input_->getKey(engine::KeyCode::Space) && behaviour->IsCurrentBehaviour(behaviourCode) &&
-        !behaviour->IsOverriding())
-        jump = true;
+    if (!behaviour || !input_) return;
+    const bool space = input_->getKey(jumpKey);
+    if (!space)
+        spaceTaken_ = false;
+    else if (ProjectileMotion::takesSpace() || heroDrives())
+        spaceTaken_ = true;
+    if (jump || spaceTaken_ || !behaviour->isActiveAndEnabled()) return;
+    if (space && behaviour->IsCurrentBehaviour(behaviourCode) && !behaviour->IsOverriding()) jump = true;
 }
 
 void MotionBehaviour::LocalFixedUpdate() {

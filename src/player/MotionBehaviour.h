@@ -69,6 +69,7 @@ private:
     engine::CapsuleCollider* capsule_ = nullptr;
     bool grounded_ = false;  // the manager's ground test, once per physics step
     bool warnedNoJumpGravity_ = false;
+    bool spaceTaken_ = false;  // the held Space was a throw or a brake
 };
 
 }  // namespace game

@@ -27,6 +27,9 @@ using namespace engine;
 namespace {
 constexpr KeyCode beamKey = KeyCode::G;
 constexpr float staggerFade = 0.25f;  // of the stagger state's length
+constexpr float beamDamageFrame = 1.0f / 60;  // the contact time that deals one `beamDamage`
+// A frame of exactly 1/60 s must deal whole damage though the frame time is rounded.
+constexpr float damageRounding = 1e-3f;
 // The hero's audio listener while it is under the player's control, and the scene's other one.
 constexpr int heroListener = 1;
 constexpr int sceneListener = 0;
@@ -60,7 +63,9 @@ void Player::onEnable() {
     if (GameManager* hub = GameManager::instance.get()) hub->AudioListnerState(heroListener);
 }
 
+// A deactivated object's routines stop: a cycle cut short leaves nothing held.
 void Player::onDisable() {
+    fireballCycle_ = false;
     if (GameManager* hub = GameManager::instance.get()) hub->AudioListnerState(sceneListener);
 }
 
@@ -89,7 +94,8 @@ void Player::showBeam(bool on) {
 
 void Player::stopBeam() {
     showBeam(false);
-    isShooting = false;
+    isShooting = fireballCycle_;
+    beamDamageOwed_ = 0;
 }
 
 void Player::beamTo(const Vec3& point) {
@@ -104,21 +110,36 @@ void Player::ShootBeam() {
     if (beamStart) beamStart->transform().setPosition(muzzle);
     if (beam) beam->setPosition(0, muzzle);
     isShooting = true;
+    if (!physics_) return;
 
     if (!aiming()) {
-        // Unaimed, the beam shows what lies ahead of the hero but hurts nothing.
-        if (!physics_) return;
-        if (auto hit = physics_->raycast(transform().position(), transform().forward())) beamTo(hit->point);
+        // Unaimed, the beam shows what lies straight ahead of the hero's hand but hurts nothing.
+        const Vec3 ahead = transform().forward();
+        const auto hit = physics_->raycast(muzzle, ahead);
+        beamTo(hit ? hit->point : muzzle + ahead * beamLength);
         return;
     }
-    const auto hit = castFromScreenCentre();
-    if (!hit) return;
+    if (!cam) return;
+    const Ray view = cam->viewportPointToRay({0.5f, 0.5f});
+    const auto hit = physics_->raycast(view);
+    if (!hit) {
+        beamTo(view.origin + view.direction * beamLength);
+        return;
+    }
     beamTo(hit->point);
-    SceneObject& struck = hit->collider->object();
+    burn(hit->collider->object());
+}
+
+void Player::burn(SceneObject& struck) {
     if (struck.compareTag("EXTING"))
         if (Fire* fire = struck.getComponent<Fire>()) fire->Extinguish();
-    if (struck.compareTag("Enemy"))
-        if (Enemy* enemy = struck.getComponent<Enemy>()) enemy->TakeDamage(beamDamage, false);
+    if (!struck.compareTag("Enemy")) return;
+    Enemy* enemy = struck.getComponent<Enemy>();
+    if (!enemy) return;
+    beamDamageOwed_ += static_cast<float>(beamDamage) * time().deltaTime / beamDamageFrame;
+    const int dealt = static_cast<int>(beamDamageOwed_ + damageRounding);
+    beamDamageOwed_ -= static_cast<float>(dealt);
+    if (dealt != 0) enemy->TakeDamage(dealt, false);
 }
 
 void Player::Shoot() {
@@ -128,11 +149,11 @@ void Player::Shoot() {
 }
 
 Routine Player::CRShoot() {
-    isShooting = true;
+    isShooting = fireballCycle_ = true;
     co_await WaitForSeconds{shootingCorrection};
     ShootProjectile();
     co_await WaitForSeconds{shootSpeed - shootingCorrection};
-    isShooting = false;
+    isShooting = fireballCycle_ = false;
 }
 
 void Player::ShootProjectile() {
@@ -201,7 +222,7 @@ void Player::describe(TypeBuilder<Player>& t) {
         .field("citizenContainer", &Player::citizenContainer).field("damage", &Player::damage)
         .field("beamDamage", &Player::beamDamage).field("beam", &Player::beam).field("beamStart", &Player::beamStart)
         .field("beamEnd", &Player::beamEnd).field("bloodGraphics", &Player::bloodGraphics)
-        .field("lookCam", &Player::lookCam);
+        .field("lookCam", &Player::lookCam).field("beamLength", &Player::beamLength);
     t.op("TakeDamage", &Player::TakeDamage).op("Die", &Player::Die).op("Shoot", &Player::Shoot)
         .op("GrabCitizen", &Player::GrabCitizen).op("DropCitizen", &Player::DropCitizen)
         .op("SetMaxHp", &Player::SetMaxHp).op("SetMeleeDamage", &Player::SetMeleeDamage)

@@ -30,8 +30,9 @@ class AimBehaviour;
 // shake that fade out together), the beam held on key G, the fireball cycle, carrying one citizen, and the
 // damage values the other attacks read. Enemies hurt the hero only through TakeDamage.
 //
-// `isShooting` is the busy flag of beam and fireball together: every beam frame sets it, every frame with
-// the beam key up clears it, and each fireball cycle holds it from its press to its end.
+// `isShooting` is the busy flag of beam and fireball together: every beam frame sets it, and a fireball cycle
+// holds it from its press until `shootSpeed` has passed; a frame with the beam key up leaves it to the cycle.
+// The beam's `beamDamage` is its damage in each 1/60 s of contact, dealt by the frame's time at any frame rate.
 class Player : public engine::Component {
 public:
     engine::Animator* animator = nullptr;
@@ -60,6 +61,8 @@ public:
     engine::CameraNoise* topNoise = nullptr;
     engine::CameraNoise* midNoise = nullptr;
     engine::CameraNoise* lowerNoise = nullptr;
+    // How far the beam reaches when it strikes nothing.
+    float beamLength = 40;
 
     void TakeDamage(int dmg);
     void Die();
@@ -90,11 +93,14 @@ private:
     // The hit of the ray through the centre of the main camera's view.
     std::optional<engine::RaycastHit> castFromScreenCentre() const;
     void beamTo(const engine::Vec3& point);
+    void burn(engine::SceneObject& struck);
     void stopBeam();
     void showBeam(bool on);
 
     engine::TouchInput* input_ = nullptr;
     engine::PhysicsWorld* physics_ = nullptr;
+    bool fireballCycle_ = false;  // a fireball cycle is running
+    float beamDamageOwed_ = 0;    // the part of a damage point the beam has dealt so far
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include "player/ProjectileMotion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "interaction/basketBallScore.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/input/EngineKeyboard.h"
@@ -29,7 +31,21 @@ void ProjectileMotion::awake() {
 
 void ProjectileMotion::start() { line = getComponent<LineRenderer>(); }
 
+void ProjectileMotion::onEnable() { live_.push_back(this); }
+
+void ProjectileMotion::onDisable() {
+    std::erase(live_, this);
+    restoreGravity();
+}
+
+bool ProjectileMotion::takesSpace() {
+    return std::any_of(live_.begin(), live_.end(), [](const ProjectileMotion* m) {
+        return m->debugPath || m->thrownInFrame_ == m->time().frameCount;
+    });
+}
+
 void ProjectileMotion::update() {
+    if (worldGravity_ && time().time >= landsAt_) restoreGravity();
     if (keyboard_ && keyboard_->getKeyDown(throwKey)) Launch();
     if (ThrowButton) ThrowButton->setActive(debugPath);
     if (line) line->setEnabled(debugPath);
@@ -75,10 +91,20 @@ void ProjectileMotion::Launch() {
         return;
     }
     debugPath = false;
+    thrownInFrame_ = time().frameCount;
     --basketBallScore::numberOfTurns;
-    if (physics_) physics_->setGravity({0, gravity, 0});
+    if (physics_) {
+        if (!worldGravity_) worldGravity_ = physics_->gravity();
+        physics_->setGravity({0, gravity, 0});
+        landsAt_ = time().time + launch->timeToTarget;
+    }
     ball->setUseGravity(true);
     ball->setVelocity(launch->initialVelocity);
+}
+
+void ProjectileMotion::restoreGravity() {
+    if (physics_ && worldGravity_) physics_->setGravity(*worldGravity_);
+    worldGravity_.reset();
 }
 
 void ProjectileMotion::describe(TypeBuilder<ProjectileMotion>& t) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -19,7 +21,8 @@ namespace game {
 // The ball throw of the throwing challenge: the launch that carries the ball over an apex `h` above it onto
 // the target under `gravity`, the predicted arc drawn while a throw is pending, and the throw itself (Space
 // on the engine's keyboard, or the throw button), which sets the world's gravity and the ball's velocity
-// and uses up one of the challenge's turns.
+// and uses up one of the challenge's turns. The throw's gravity holds while the ball flies to the target; the
+// world's own comes back when it gets there, or when the launcher is switched off with a ball in the air.
 class ProjectileMotion : public engine::Component {
 public:
     struct LaunchData {
@@ -43,15 +46,27 @@ public:
     std::optional<LaunchData> CalculateLaunchData() const;
     void DrawPath();
 
+    // Whether Space belongs to a launcher this frame: a throw is pending, or one was thrown in this frame.
+    // The hero's jump gives way to it.
+    static bool takesSpace();
+
     void awake() override;
     void start() override;
+    void onEnable() override;
     void update() override;
+    void onDisable() override;
 
     static void describe(engine::TypeBuilder<ProjectileMotion>& t);
 
 private:
+    void restoreGravity();
+
     engine::EngineKeyboard* keyboard_ = nullptr;
     engine::PhysicsWorld* physics_ = nullptr;
+    std::optional<engine::Vec3> worldGravity_;  // set while a thrown ball is on its way
+    double landsAt_ = 0;                        // game time at which it reaches the target
+    std::int64_t thrownInFrame_ = -1;
+    inline static std::vector<const ProjectileMotion*> live_;
 };
 
 }  // namespace game

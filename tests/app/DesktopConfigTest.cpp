@@ -31,13 +31,16 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
     EXPECT_FALSE(none.fullscreen);
     EXPECT_TRUE(none.vsync);
     EXPECT_TRUE(none.pauseOnFocusLoss);
+    EXPECT_TRUE(none.subtitles);
     const app::DesktopConfig c = f.load(
-        R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false}, "pauseOnFocusLoss": false})");
+        R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false}, "pauseOnFocusLoss": false,
+            "subtitles": false})");
     EXPECT_EQ(c.width, 1920);
     EXPECT_EQ(c.height, 1080);
     EXPECT_TRUE(c.fullscreen);
     EXPECT_FALSE(c.vsync);
     EXPECT_FALSE(c.pauseOnFocusLoss);
+    EXPECT_FALSE(c.subtitles);
     EXPECT_EQ(f.err.str(), "");
 }
 

@@ -74,6 +74,17 @@ TEST(AdvancedEnemy, APunchEveryAttackDelayHurtsTheHeroOnlyWhenTheTwoMetreRayReac
     }
 }
 
+TEST(AdvancedEnemy, APunchAtSomethingOnThePlayerLayerThatIsNotTheHeroHurtsNoOne) {
+    Shooter s(2);
+    s.a.place(s.a.hero, {0, 0, -40});
+    s.a.object("Dummy", {0, 0, 0.5f}, playerLayer, [](SceneObject& o) { CombatArena::body(o); });
+    const float hp = s.a.player.hp;
+    s.a.frames(120);
+    EXPECT_EQ(s.enemy->target->object().name(), "Dummy");
+    EXPECT_TRUE(s.is("Fight") || s.is("Punch"));
+    EXPECT_EQ(s.a.player.hp, hp);
+}
+
 TEST(AdvancedEnemy, ThirtyTwoShotsThenOneReloadAndItShootsAgain) {
     Shooter s(10);
     int reloads = 0;

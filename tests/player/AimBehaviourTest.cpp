@@ -49,14 +49,15 @@ TEST_F(AimBehaviourTest, EndTogglesAimModeWithTheHudTheCameraAndTheAimBool) {
     EXPECT_EQ(aimer().localRotation(), Quat(1, 0, 0, 0));
 }
 
-TEST_F(AimBehaviourTest, MouseXTurnsTheHeroPerPhysicsStepAndMouseYPitchesTheAimerWithinItsLimits) {
+TEST_F(AimBehaviourTest, MouseXTurnsTheHeroAndMouseYPitchesTheAimerWithinItsLimits) {
     tap(KeyCode::End);
-    controls->setAxis(Axis::MouseX, 2);
-    steps(1);  // the look input is read after this frame's physics step
+    // At 60 frames a second a value of 2 turns 2 degrees per physics step: 100 degrees in a second.
     const float start = yaw();
-    steps(10);
-    EXPECT_NEAR(yaw() - start, 20, 1e-3);
+    controls->setAxis(Axis::MouseX, 2);
+    e.runFrames(60, 1.0f / 60);
     controls->setAxis(Axis::MouseX, 0);
+    steps(1);  // the last frame's input is turned at the next physics step
+    EXPECT_NEAR(yaw() - start, 100, 0.01f);
 
     struct Case {
         float lookPerFrame;

@@ -21,6 +21,7 @@ struct FlyBehaviourTest : ::testing::Test, FlyScene {};
 TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
     camera().setRotation(math::euler(-30, 45, 0));  // looking 30 degrees up, to the right front
     body().setDrag(0.5f);
+    cameras().FreeLook->lens.fieldOfView = 52;
     tap(KeyCode::F);
     EXPECT_FLOAT_EQ(body().drag(), fly().airDrag) << "in the air the drag sets the cruising speed";
     EXPECT_TRUE(fly().fly);
@@ -35,7 +36,7 @@ TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
     const Vec3 velocity = body().velocity();
     EXPECT_GT(glm::dot(glm::normalize(velocity), camera().forward()), 0.999f);
     EXPECT_GT(hero().transform().position().y, 1);
-    EXPECT_EQ(capsule().direction(), 2) << "lying along the flight";
+    EXPECT_EQ(capsule().direction(), 1) << "standing along the upright body";
 
     controls->setStick({0, 0});
     tap(KeyCode::F);
@@ -44,7 +45,7 @@ TEST_F(FlyBehaviourTest, FTakesOffAlongTheCameraAndLandsAgain) {
     EXPECT_TRUE(manager().IsCurrentBehaviour(motion().behaviourCode));
     EXPECT_TRUE(body().useGravity());
     EXPECT_FALSE(animator().getBool("Fly"));
-    EXPECT_FLOAT_EQ(fieldOfView(), 40);
+    EXPECT_FLOAT_EQ(fieldOfView(), 52) << "the view flown from";
     EXPECT_EQ(capsule().direction(), 1);
     EXPECT_TRUE(groundHud());
     steps(150);
@@ -73,13 +74,14 @@ TEST(FlyBehaviour, SprintingDoublesTheThrustAndShowsSpeedLinesAndMotionBlur) {
     }
 }
 
-TEST(FlyBehaviour, TheBodyRollsWithTheSidewaysInputAndTheCapsuleLiesDownOnlyBeyondAFifth) {
+// The body flies upright, so the capsule stands along it at any input.
+TEST(FlyBehaviour, TheBodyRollsWithTheSidewaysInputAndTheCapsuleStaysAlongIt) {
     struct Case {
         Vec2 stick;
         int capsuleAxis;
         float roll;
     };
-    const Case cases[] = {{{0.1f, 0.15f}, 1, 3}, {{0.5f, 0}, 2, 15}, {{-1, 0}, 2, -30}, {{0, 0.3f}, 2, 0}};
+    const Case cases[] = {{{0.1f, 0.15f}, 1, 3}, {{0.5f, 0}, 1, 15}, {{-1, 0}, 1, -30}, {{0, 0.3f}, 1, 0}};
     for (const Case& c : cases) {
         FlyScene s;
         s.tap(KeyCode::F);
@@ -98,6 +100,7 @@ TEST(FlyBehaviour, TheBodyRollsWithTheSidewaysInputAndTheCapsuleLiesDownOnlyBeyo
 }
 
 TEST_F(FlyBehaviourTest, FWhileAimingSwitchesGravityAndTheHudButTheHeroDoesNotFly) {
+    const float ground = fieldOfView();
     tap(KeyCode::End);
     ASSERT_TRUE(aim().aiming);
     tap(KeyCode::F);
@@ -109,7 +112,7 @@ TEST_F(FlyBehaviourTest, FWhileAimingSwitchesGravityAndTheHudButTheHeroDoesNotFl
     tap(KeyCode::F);  // lands: everything back
     EXPECT_FALSE(fly().fly);
     EXPECT_TRUE(body().useGravity());
-    EXPECT_FLOAT_EQ(fieldOfView(), 40);
+    EXPECT_FLOAT_EQ(fieldOfView(), ground);
     EXPECT_TRUE(groundHud());
     EXPECT_TRUE(aim().aiming);
 }

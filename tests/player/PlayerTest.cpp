@@ -202,18 +202,25 @@ TEST_F(Hero, AnAimedBeamHurtsTheEnemyInEveryFrameItIsHeld) {
     for (SceneObject* piece : {&beamStart, &beam.object(), &beamEnd}) EXPECT_FALSE(piece->activeSelf());
 }
 
-TEST_F(Hero, AnUnaimedBeamReachesWhatLiesAheadButHurtsNothing) {
+// From the hand along the hero's facing (not the muzzle's own turn), to full length when nothing is there.
+TEST_F(Hero, AnUnaimedBeamReachesWhatLiesAheadOfTheHandButHurtsNothing) {
     SceneObject& blaze = box("Blaze", "EXTING", {0, 1, 5}, {2, 2, 1});
     auto& fire = blaze.addComponent<game::Fire>();
     fire.extinguishTime = 0.01f;
+    const Vec3 hand = muzzlePosition();
     holdBeam(10);
-    EXPECT_TRUE(closeTo(beam.position(1), {0, 1, 4.5f}, 1e-3f));
+    EXPECT_TRUE(closeTo(beam.position(1), {hand.x, hand.y, 4.5f}, 1e-3f));
     EXPECT_FLOAT_EQ(fire.extinguishTime, 0.01f);
 
     blaze.setActive(false);
     holdBeam(10);
-    EXPECT_TRUE(closeTo(beam.position(1), {0, 1, 9}, 1e-3f));
+    EXPECT_TRUE(closeTo(beam.position(1), {hand.x, hand.y, 9}, 1e-3f));
     EXPECT_TRUE(thug.hits.empty());
+
+    thug.object().setActive(false);
+    holdBeam(1);
+    EXPECT_TRUE(closeTo(beam.position(1), hand + Vec3{0, 0, player.beamLength}, 1e-3f));
+    EXPECT_TRUE(closeTo(beamEnd.transform().position(), beam.position(1), 1e-4f));
 }
 
 TEST_F(Hero, AnAimedBeamPutsAFireOutAfterItsExtinguishTimeOverSeveralBursts) {
@@ -234,15 +241,14 @@ TEST_F(Hero, AnAimedBeamPutsAFireOutAfterItsExtinguishTimeOverSeveralBursts) {
     EXPECT_TRUE(thug.hits.empty()) << "the fire stands between the hero and the thug";
 }
 
-TEST_F(Hero, TheBeamAndTheFireballShareOneBusyFlag) {
+TEST_F(Hero, TheBeamAndTheFireballShareOneBusyFlagAndOneFireballIsMadePerShootSpeed) {
     controls.press(KeyCode::G);
     e.frames(2);
     player.Shoot();
     e.frames(30);
     EXPECT_TRUE(fireballs().empty());
 
-    // With the key up, the beam step frees the flag every frame, so presses a few frames apart are taken
-    // even while the first cycle runs; each makes its fireball a quarter of a second after its press.
+    // With the key up the cycle keeps the flag: presses during it are refused, the first after it is taken.
     controls.release(KeyCode::G);
     e.frames(1);
     player.Shoot();
@@ -255,9 +261,13 @@ TEST_F(Hero, TheBeamAndTheFireballShareOneBusyFlag) {
     ASSERT_EQ(fireballs().size(), 1u);
     EXPECT_TRUE(closeTo(fireballs()[0]->transform().position(), muzzlePosition(), 1e-4f));
     EXPECT_NEAR(math::angle(fireballs()[0]->transform().forward(), muzzle.forward()), 0, 0.01f);
-    e.frames(4);
-    EXPECT_EQ(fireballs().size(), 1u);
+    e.frames(44);  // a frame short of `shootSpeed` after the press
+    EXPECT_TRUE(player.isShooting);
+    player.Shoot();
     e.frames(1);
+    EXPECT_FALSE(player.isShooting);
+    player.Shoot();
+    e.frames(15);
     EXPECT_EQ(fireballs().size(), 2u);
 }
 

@@ -90,11 +90,16 @@ TEST_F(Throw, AThrownBallLandsOnTheTargetUnderTheThrowsGravityAndUsesATurn) {
     const Vec3 landed = landing();
     EXPECT_NEAR(landed.x, 10, 0.15f);
     EXPECT_NEAR(landed.z, 4, 0.1f);
+    e.frames(1);
+    EXPECT_TRUE(closeTo(physics.gravity(), {0, -9.81f, 0}, 0)) << "the world's own gravity after the landing";
 
-    // Space again throws the same ball again, without a new one being handed over.
+    // Space again throws the same ball again, without a new one being handed over; switching the launcher
+    // off with the ball in the air gives the world its gravity back too.
     pressSpace();
     EXPECT_EQ(basketBallScore::numberOfTurns, 8);
     EXPECT_TRUE(closeTo(physics.gravity(), {0, -18, 0}, 0));
+    launcher.object().setActive(false);
+    EXPECT_TRUE(closeTo(physics.gravity(), {0, -9.81f, 0}, 0));
 }
 
 TEST_F(Throw, APendingThrowShowsItsArcAndTheButton) {

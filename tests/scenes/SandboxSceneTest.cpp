@@ -1,99 +1,21 @@
-// The shipped Sandbox scene with the systems of a real run: the hero and the melee enemies driven only through
-// the on-screen controls, stepped one physics step per frame.
+// Whole runs of the shipped Sandbox: the hero's movement, aiming, beam, strikes and fireball, and the melee enemy.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
-#include <string>
+#include <cmath>
 #include <vector>
 
-#include "enemies/MeleeEnemy.h"
 #include "interaction/Fire.h"
-#include "platform/animation/Animator.h"
 #include "platform/graphics/ParticleSystem.h"
-#include "platform/input/InputSources.h"
-#include "platform/input/TouchInput.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Ui.h"
-#include "player/AimBehaviour.h"
 #include "player/FightBehaviour.h"
 #include "player/MotionBehaviour.h"
-#include "player/Player.h"
 #include "player/Projectile.h"
-#include "support/GameEngine.h"
+#include "scenes/SandboxScene.h"
 
 using namespace test;
 using namespace game;
 
 namespace {
-
-constexpr const char* goons[] = {"Enemies/Goon 1", "Enemies/Goon 2", "Enemies/Goon 3"};
-
-class SandboxScene : public ::testing::Test {
-protected:
-    GameEngine e;
-    VirtualControls* controls = nullptr;
-
-    SandboxScene() {
-        e.addRunSystems();
-        controls = e.system<TouchInput>()->source<VirtualControls>();
-        e.scenes().loadNow("Sandbox");
-        steps(1);
-    }
-
-    float dt() const { return e.time().fixedDeltaTime; }
-    void steps(int n) { e.runFrames(n, dt()); }
-    void seconds(float s) { steps(static_cast<int>(s / dt() + 0.5f)); }
-    // Holds a key for one frame and lets it go for the next, so a later tap is a new press.
-    void tap(KeyCode key) {
-        controls->press(key);
-        steps(1);
-        controls->release(key);
-        steps(1);
-    }
-    // Steps until `done` holds; the steps it took, or -1 after `limit`.
-    int stepUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 1; i <= limit; ++i) {
-            steps(1);
-            if (done()) return i;
-        }
-        return -1;
-    }
-
-    SceneObject& at(std::string_view path) { return e.at(path); }
-    template <class T> T& get(std::string_view path) { return e.get<T>(path); }
-    SceneObject& hero() { return at("Hero"); }
-    Player& player() { return get<Player>("Hero"); }
-    Animator& heroAnimator() { return get<Animator>("Hero"); }
-    Rigidbody& heroBody() { return get<Rigidbody>("Hero"); }
-    Vec3 heroPosition() { return hero().transform().position(); }
-    MeleeEnemy& goon(int i) { return get<MeleeEnemy>(goons[i]); }
-    Transform& mainCamera() { return at("Cameras/CarCamera/Main Camera").transform(); }
-
-    // Leaves only goon `keep` (or none) in the arena.
-    void isolate(int keep) {
-        for (int i = 0; i < 3; ++i) at(goons[i]).setActive(i == keep);
-    }
-    // Puts an enemy on the navigation mesh at `position`, its collider there before the next query.
-    void placeEnemy(int i, Vec3 position) {
-        get<NavMeshAgent>(goons[i]).warp(position);
-        e.system<PhysicsWorld>()->syncTransforms();
-    }
-    void placeHero(Vec3 position) {
-        hero().transform().setPosition(position);
-        e.system<PhysicsWorld>()->syncTransforms();
-    }
-    // Switches aiming on and lets the camera settle behind the hero's shoulder.
-    void aim() {
-        tap(KeyCode::End);
-        ASSERT_TRUE(get<AimBehaviour>("Hero").aiming);
-        seconds(1);
-    }
-    // The point `distance` along the ray through the centre of the view.
-    Vec3 alongView(float distance) { return mainCamera().position() + mainCamera().forward() * distance; }
-};
 
 TEST_F(SandboxScene, HoldingForwardWalksByRootMotionAndSprintingRunsFurther) {
     isolate(-1);
@@ -166,20 +88,7 @@ TEST_F(SandboxScene, FTakesOffFliesAlongTheViewAndFAgainLands) {
     EXPECT_NE(stepUntil([&] { return heroPosition().y < 0.05f; }, 400), -1);
 }
 
-TEST_F(SandboxScene, AimingTurnsTheHeroByMouseXDegreesPerPhysicsStep) {
-    isolate(-1);
-    aim();
-    controls->setAxis(Axis::MouseX, 2);
-    steps(1);  // read in this frame's update, turned from the next physics step on
-    const float before = hero().transform().eulerAngles().y;
-    steps(10);
-    controls->setAxis(Axis::MouseX, 0);
-    float turned = hero().transform().eulerAngles().y - before;
-    if (turned < -180) turned += 360;
-    EXPECT_NEAR(turned, 20, 0.01f);
-}
-
-TEST_F(SandboxScene, BeamOnAnEnemyTakesItsDamageEveryFrameAndPutsOutAFireOnce) {
+TEST_F(SandboxScene, BeamOnAnEnemyTakesItsDamageAndPutsOutAFireOnce) {
     isolate(0);
     aim();
     MeleeEnemy& enemy = goon(0);
@@ -190,7 +99,8 @@ TEST_F(SandboxScene, BeamOnAnEnemyTakesItsDamageEveryFrameAndPutsOutAFireOnce) {
     steps(20);
     controls->release(KeyCode::G);
     steps(1);
-    EXPECT_EQ(hp - enemy.HP, 20 * player().beamDamage);
+    // beamDamage in each 1/60 s of contact.
+    EXPECT_EQ(hp - enemy.HP, std::lround(20 * dt() * 60 * player().beamDamage));
 
     // The fire's box sits lower than the view: look down at it.
     isolate(-1);

@@ -9,6 +9,7 @@
 #include "platform/graphics/GraphicsTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/timeline/TimelineTypes.h"
 #include "platform/tween/TweenTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/splines/SplineTypes.h"
@@ -33,6 +34,7 @@ void registerEngineTypes() {
     registerAudioModuleTypes();
     registerPhysicsTypes();
     registerGraphicsTypes();
+    registerTimelineTypes();
     registerSplineTypes();
 }
 

@@ -60,6 +60,7 @@ void GamepadSource::poll(InputFrame& frame, float deltaTime) {
     frame[Axis::Vertical] = std::clamp(move.y + direction(Axis::Vertical), -1.0f, 1.0f);
     frame[Axis::MouseX] = std::clamp(look.x + direction(Axis::MouseX), -1.0f, 1.0f) * lookStep;
     frame[Axis::MouseY] = std::clamp(look.y + direction(Axis::MouseY), -1.0f, 1.0f) * lookStep;
+    frame[Axis::Climb] = direction(Axis::Climb);
     bindings_.holdKeys(pressed, frame.keys);
 }
 

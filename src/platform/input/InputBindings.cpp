@@ -38,6 +38,8 @@ InputBindings standardBindings() {
         axis("lookRight", Axis::MouseX, 1, {}, {}),
         axis("lookUp", Axis::MouseY, 1, {}, {}),
         axis("lookDown", Axis::MouseY, -1, {}, {}),
+        axis("climb", Axis::Climb, 1, {K::Space}, {B::RightTrigger}),
+        axis("descend", Axis::Climb, -1, {K::LeftControl}, {B::LeftTrigger}),
     };
     return b;
 }

@@ -61,7 +61,8 @@ struct InputBindings {
 //   sprint LeftShift / RightShoulder, pause Escape / Start,
 //   moveForward W or UpArrow / DPadUp, moveBack S or DownArrow / DPadDown, moveLeft A or LeftArrow / DPadLeft,
 //   moveRight D or RightArrow / DPadRight, lookLeft, lookRight, lookUp, lookDown (unbound; the mouse and the
-//   right stick look).
+//   right stick look), climb Space / RightTrigger and descend LeftControl / LeftTrigger (in flight, where Space
+//   makes no jump).
 const InputBindings& defaultInputBindings();
 
 using GamepadButtons = std::bitset<gamepadButtonCount>;

@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-constexpr std::string_view axisNames[axisCount] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+constexpr std::string_view axisNames[axisCount] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y", "Climb"};
 }  // namespace
 
 Axis axisByName(std::string_view name) {

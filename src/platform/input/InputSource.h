@@ -7,11 +7,13 @@
 
 namespace engine {
 
-// The virtual axes of the touch input: two movement axes and two look axes.
-enum class Axis { Horizontal, Vertical, MouseX, MouseY };
-inline constexpr std::size_t axisCount = 4;
+// The virtual axes of the touch input: two movement axes, two look axes, and the climb in flight (+1 up,
+// -1 down).
+enum class Axis { Horizontal, Vertical, MouseX, MouseY, Climb };
+inline constexpr std::size_t axisCount = 5;
 
-// The axis named "Horizontal", "Vertical", "Mouse X" or "Mouse Y"; throws std::invalid_argument for any other.
+// The axis named "Horizontal", "Vertical", "Mouse X", "Mouse Y" or "Climb"; throws std::invalid_argument for
+// any other.
 Axis axisByName(std::string_view name);
 
 // What one source reports for one frame: a value per axis and the keys it holds.
@@ -27,6 +29,9 @@ struct InputFrame {
     }
 };
 
+// Where input comes from, so the game can show the controls of the device in use.
+enum class InputDevice { KeyboardMouse, Touch, Gamepad };
+
 // A producer of touch input: the keyboard and mouse, the on-screen controls, a gamepad. The touch input
 // polls every source once per frame, at the start of the frame, with a cleared frame to fill in and the real
 // time since the last poll (sources that look at a steady rate turn it into this frame's amount).
@@ -34,6 +39,7 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
     virtual void poll(InputFrame& frame, float deltaTime) = 0;
+    virtual InputDevice device() const = 0;
 };
 
 }  // namespace engine

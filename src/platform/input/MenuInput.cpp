@@ -21,6 +21,7 @@ void MenuInput::beginFrame(Engine& engine) {
     now[index(MenuAction::Left)] = key(KeyCode::LeftArrow);
     now[index(MenuAction::Right)] = key(KeyCode::RightArrow);
     now[index(MenuAction::Confirm)] = key(KeyCode::Return) || key(KeyCode::Space);
+    now[index(MenuAction::Back)] = key(KeyCode::Escape);
     if (pad_) {
         const GamepadButtons& buttons = pad_->polledButtons();
         auto button = [&](GamepadButton b) { return buttons.test(static_cast<std::size_t>(b)); };
@@ -30,6 +31,7 @@ void MenuInput::beginFrame(Engine& engine) {
         now[index(MenuAction::Left)] |= button(GamepadButton::DPadLeft) || stick.x < -stickThreshold;
         now[index(MenuAction::Right)] |= button(GamepadButton::DPadRight) || stick.x > stickThreshold;
         now[index(MenuAction::Confirm)] |= button(GamepadButton::South);
+        now[index(MenuAction::Back)] |= button(GamepadButton::Start);
     }
     for (std::size_t a = 0; a < menuActionCount; ++a) {
         pressed_[a] = now[a] && !held_[a];

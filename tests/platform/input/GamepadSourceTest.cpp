@@ -90,6 +90,14 @@ TEST_F(GamepadFixture, StandardButtonsStandForTheGameKeys) {
     pad.press(GamepadButton::DPadLeft);
     e.frames(1);
     EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Horizontal), -1) << "the D-pad moves too";
+    pad.release(GamepadButton::DPadLeft);
+    for (auto [trigger, climb] : {std::pair{GamepadButton::RightTrigger, 1.0f}, {GamepadButton::LeftTrigger, -1.0f}}) {
+        pad.press(trigger);
+        e.frames(1);
+        EXPECT_FLOAT_EQ(input.getAxisRaw(Axis::Climb), climb) << "the triggers climb and descend in flight";
+        pad.release(trigger);
+        e.frames(1);
+    }
 }
 
 TEST_F(GamepadFixture, RebindingMovesActionsToOtherButtonsAndSticks) {

@@ -111,6 +111,25 @@ TEST_F(InputFixture, KeyboardMovementFromLettersOrArrows) {
     }
 }
 
+// Space is the jump on the ground and the climb in flight; the left Control key descends.
+TEST_F(InputFixture, TheClimbAxisFromSpaceAndTheLeftControlKey) {
+    struct Case {
+        std::vector<KeyCode> keys;
+        float climb;
+        bool jump;
+    };
+    const Case cases[] = {{{KeyCode::Space}, 1, true}, {{KeyCode::LeftControl}, -1, false},
+                          {{KeyCode::Space, KeyCode::LeftControl}, 0, true}};
+    for (const Case& c : cases) {
+        for (KeyCode k : c.keys) keyboard.press(k);
+        e.frames(1);
+        EXPECT_FLOAT_EQ(input.getAxisRaw("Climb"), c.climb);
+        EXPECT_EQ(input.getKey(KeyCode::Space), c.jump);
+        for (KeyCode k : c.keys) keyboard.release(k);
+        e.frames(1);
+    }
+}
+
 TEST_F(InputFixture, ReboundKeysMakeTheirActionsAndNoLongerComeFromTheirOldKeys) {
     InputBindings b = defaultInputBindings();
     b.find("jump")->keys = {KeyCode::J};

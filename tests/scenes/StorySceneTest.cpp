@@ -1,0 +1,148 @@
+// The Sandbox's chief and flyover, played through the input layer only: the hero walks into the talk zone,
+// every line is moved on by keyboard, pad and pointer, and the flyover is watched and skipped.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/camera/CameraBrain.h"
+#include "platform/camera/VirtualCamera.h"
+#include "platform/input/EngineKeyboard.h"
+#include "platform/input/GamepadSource.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/timeline/PlayableDirector.h"
+#include "platform/ui/PointerDispatcher.h"
+#include "platform/ui/Ui.h"
+#include "support/GameEngine.h"
+#include "ui/UIManager.h"
+
+using namespace test;
+
+namespace {
+
+constexpr Vec2 screen{1920, 1080};  // the HUD's own resolution: canvas units are pixels
+
+struct Story : ::testing::Test {
+    GameEngine e;
+    TouchInput* input = nullptr;
+
+    Story() {
+        e.addRunSystems();
+        input = e.system<TouchInput>();
+        e.scenes().loadNow("Sandbox");
+        e.at("Enemies").setActive(false);
+        steps(1);
+    }
+
+    float dt() const { return e.time().fixedDeltaTime; }
+    void steps(int n) { e.runFrames(n, dt()); }
+    void seconds(float s) { steps(static_cast<int>(s / dt() + 0.5f)); }
+    bool stepUntil(const std::function<bool()>& done, float limitSeconds) {
+        for (int i = 0; i < static_cast<int>(limitSeconds / dt()); ++i) {
+            steps(1);
+            if (done()) return true;
+        }
+        return false;
+    }
+    bool active(std::string_view path) { return e.at(path).activeInHierarchy(); }
+    template <class T> T& get(std::string_view path) { return e.get<T>(path); }
+    void placeHero(Vec3 position) {
+        e.at("Hero").transform().setPositionAndRotation(position, Quat(1, 0, 0, 0));
+        e.system<PhysicsWorld>()->syncTransforms();
+    }
+    void keyDown(KeyCode k) {
+        input->source<KeyboardMouseSource>()->press(k);
+        e.system<EngineKeyboard>()->press(k);
+    }
+    void keyUp(KeyCode k) {
+        input->source<KeyboardMouseSource>()->release(k);
+        e.system<EngineKeyboard>()->release(k);
+    }
+    void tap(KeyCode k) {
+        keyDown(k);
+        steps(1);
+        keyUp(k);
+        steps(1);
+    }
+    void tapPad(GamepadButton b) {
+        input->source<GamepadSource>()->press(b);
+        steps(1);
+        input->source<GamepadSource>()->release(b);
+        steps(1);
+    }
+    // Walks forward (W) until `done` or the time runs out.
+    bool walkUntil(const std::function<bool()>& done, float limitSeconds) {
+        keyDown(KeyCode::W);
+        const bool reached = stepUntil(done, limitSeconds);
+        keyUp(KeyCode::W);
+        return reached;
+    }
+    const std::string& line() { return get<Text>("HUD/StoryCanvas/Dialogue/Panel/Line").text; }
+    const VirtualCameraBase* liveCamera() { return get<CameraBrain>("Cameras/CarCamera/Main Camera").activeVirtualCamera(); }
+    bool controlsOff() { return get<game::UIManager>("HUD").fadeState; }
+};
+
+TEST_F(Story, TalkingToTheChiefLineByLineByKeyboardPadAndPointer) {
+    placeHero({-16, 0, -21});
+    seconds(0.5f);
+    ASSERT_TRUE(walkUntil([&] { return active("HUD/StoryCanvas/Dialogue/Panel"); }, 6)) << "the hero reaches the zone";
+    EXPECT_TRUE(controlsOff());
+    EXPECT_EQ(get<Text>("HUD/StoryCanvas/Dialogue/Panel/Name").text, "Chief Ramos");
+    seconds(1);
+    EXPECT_EQ(liveCamera(), &get<VirtualCamera>("Story/Chief/TalkCamera"));
+    const Vec3 standing = e.at("Hero").transform().position();
+    keyDown(KeyCode::W);
+    seconds(1);
+    keyUp(KeyCode::W);
+    EXPECT_LT(glm::length(e.at("Hero").transform().position() - standing), 0.05f) << "no walking while talking";
+
+    seconds(5);
+    EXPECT_EQ(line(), "Guardian! Good timing. Señor Vega's crew is on the move tonight.") << "typed out in full";
+    tap(KeyCode::Return);
+    seconds(0.3f);
+    EXPECT_EQ(line(), "Three") << "the second line, typing";
+    tapPad(GamepadButton::South);
+    EXPECT_EQ(line(), "T") << "moved on mid-line: nothing of the line before";
+    seconds(0.3f);
+    EXPECT_EQ(line(), "Take ");
+    const Vec2 next = Vec2(960, 150) + Vec2(490, -82);  // the panel's centre, then the button's place in it
+    e.system<PointerDispatcher>()->press(1, next, screen);
+    e.system<PointerDispatcher>()->release(1, next, screen);
+    steps(1);
+    EXPECT_FALSE(active("HUD/StoryCanvas/Dialogue")) << "the last line dismissed ends the conversation";
+    EXPECT_FALSE(controlsOff());
+    seconds(1);
+    EXPECT_NE(liveCamera(), &get<VirtualCamera>("Story/Chief/TalkCamera"));
+}
+
+TEST_F(Story, TheFlyoverPlaysWithSubtitlesAndIsSkippedByEscapeOrStart) {
+    auto& director = get<PlayableDirector>("Managers/TimelineManager");
+    placeHero({12, 0, -22});
+    seconds(0.5f);
+    ASSERT_TRUE(walkUntil([&] { return active("Story/Flyover"); }, 6)) << "the hero reaches the pad";
+    EXPECT_TRUE(controlsOff());
+    EXPECT_TRUE(active("HUD/StoryCanvas/Skip"));
+    seconds(1.5f);
+    EXPECT_EQ(get<Text>("HUD/StoryCanvas/Subtitle/Text").text, "Skyline City. Quiet, for now.");
+    EXPECT_EQ(liveCamera(), &get<VirtualCamera>("Story/Flyover/ShotCamera"));
+    tap(KeyCode::Escape);
+    EXPECT_FLOAT_EQ(director.time(), director.duration());
+    EXPECT_FALSE(active("Story/Flyover"));
+    EXPECT_FALSE(active("HUD/StoryCanvas/Skip"));
+    EXPECT_FALSE(active("HUD/StoryCanvas/Subtitle"));
+    EXPECT_FALSE(controlsOff());
+
+    // Out of the pad and back in: it plays again, and the pad's Start skips it.
+    keyDown(KeyCode::S);
+    seconds(2.5f);
+    keyUp(KeyCode::S);
+    ASSERT_TRUE(walkUntil([&] { return active("Story/Flyover"); }, 6));
+    seconds(1);
+    tapPad(GamepadButton::Start);
+    EXPECT_FALSE(active("Story/Flyover"));
+    EXPECT_FLOAT_EQ(director.time(), director.duration());
+}
+
+}  // namespace
