@@ -1,7 +1,12 @@
 // Desktop display settings: the configuration file, its problems, and the command line that overrides it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -32,9 +37,13 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
     EXPECT_TRUE(none.vsync);
     EXPECT_TRUE(none.pauseOnFocusLoss);
     EXPECT_TRUE(none.subtitles);
+    EXPECT_EQ(none.shadows, engine::ShadowQuality::High);
+    EXPECT_TRUE(none.screenShake);
     const app::DesktopConfig c = f.load(
-        R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false}, "pauseOnFocusLoss": false,
-            "subtitles": false})");
+        R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false, "shadows": "low",
+                        "screenShake": false}, "pauseOnFocusLoss": false, "subtitles": false})");
+    EXPECT_EQ(c.shadows, engine::ShadowQuality::Low);
+    EXPECT_FALSE(c.screenShake);
     EXPECT_EQ(c.width, 1920);
     EXPECT_EQ(c.height, 1080);
     EXPECT_TRUE(c.fullscreen);
@@ -47,14 +56,17 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
 TEST(DesktopConfig, ReportsEachBadKeyWithTheFileAndKeepsItsDefault) {
     ConfigFile f;
     const app::DesktopConfig c = f.load(
-        R"({"display": {"resolution": "big", "fullscreen": true, "vsync": "yes", "gamma": 2}, "volume": 3})");
+        R"({"display": {"resolution": "big", "fullscreen": true, "vsync": "yes", "gamma": 2, "shadows": "ultra"},
+            "volume": 3})");
+    EXPECT_EQ(c.shadows, engine::ShadowQuality::High);
     EXPECT_TRUE(c.fullscreen) << "the good keys still apply";
     EXPECT_TRUE(c.vsync);
     EXPECT_EQ(c.width, 1280);
     const std::string err = f.err.str();
     for (const char* expected : {"config.json: display.resolution: expected \"WIDTHxHEIGHT\"",
                                  "config.json: display.vsync: expected true or false", "config.json: display.gamma: unknown key",
-                                 "config.json: volume: unknown key"})
+                                 "config.json: volume: unknown key",
+                                 R"(config.json: display.shadows: expected "high", "low" or "off", got "ultra"; using "high")"})
         EXPECT_NE(err.find(expected), std::string::npos) << expected << "\n" << err;
 }
 
@@ -65,6 +77,50 @@ TEST(DesktopConfig, AFileThatIsNotJsonGivesTheDefaults) {
         EXPECT_EQ(c.width, 1280) << text;
         EXPECT_TRUE(c.vsync);
         EXPECT_NE(f.err.str().find(f.path.string()), std::string::npos) << f.err.str();
+    }
+}
+
+TEST(DesktopConfig, AParseErrorSaysTheLineAndColumn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"display\": {\"resolution\": \"1x1\"},\n \"pauseOnFocusLoss\": 1e999}", "line 2, column"},
+        {"{\n\n  \"display\": }", "line 3, column 14"},
+    };
+    for (const auto& [text, where] : cases) {
+        ConfigFile f;
+        EXPECT_EQ(f.load(text).width, 1280) << text;
+        const std::string err = f.err.str();
+        EXPECT_NE(err.find(f.path.string() + ": " + where), std::string::npos) << err;
+        EXPECT_NE(err.find("using the default settings"), std::string::npos) << err;
+    }
+}
+
+// A save killed at any moment leaves the old file or the new one, never a cut-off one that would drop the
+// player's controls at the next start.
+TEST(DesktopConfig, ASaveKilledHalfwayLeavesTheOldOrTheNewFile) {
+    TempDir dir;
+    const auto file = dir.path / "config.json";
+    app::DesktopConfig small, large;
+    large.width = 1920;
+    large.height = 1080;
+    large.controls.look.sensitivity = 2.5f;
+    large.controls.look.invertY = true;
+    std::ostringstream ignored;
+    ASSERT_TRUE(app::saveDesktopConfig(file, small, ignored));
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) app::saveDesktopConfig(file, i % 2 ? small : large, ignored);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        std::ostringstream err;
+        const app::DesktopConfig read = app::loadDesktopConfig(file, err);
+        ASSERT_EQ(err.str(), "") << "after kill " << round;
+        EXPECT_TRUE(read.width == small.width || read.width == large.width);
+        EXPECT_EQ(read.controls, read.width == small.width ? small.controls : large.controls);
     }
 }
 
@@ -91,7 +147,8 @@ TEST(DesktopConfig, ParsesResolutions) {
 TEST(DisplayOptions, OverrideTheFileForOneRun) {
     std::ostringstream out, err;
     const app::ParseResult r = app::parseArguments(
-        {"--fullscreen", "--resolution", "800x600", "--vsync", "off", "--screenshot", "a.png", "--screenshot-frame", "9"},
+        {"--fullscreen", "--resolution", "800x600", "--vsync", "off", "--screenshot", "a.png", "--screenshot-frame", "9",
+         "--shadows", "off", "--screen-shake", "off"},
         out, err);
     ASSERT_TRUE(r.options) << err.str();
     EXPECT_EQ(r.options->fullscreen, true);
@@ -99,6 +156,8 @@ TEST(DisplayOptions, OverrideTheFileForOneRun) {
     EXPECT_EQ(r.options->vsync, false);
     EXPECT_EQ(r.options->screenshot, "a.png");
     EXPECT_EQ(r.options->screenshotFrame, 9);
+    EXPECT_EQ(r.options->shadows, engine::ShadowQuality::Off);
+    EXPECT_EQ(r.options->screenShake, false);
     const app::ParseResult plain = app::parseArguments({}, out, err);
     EXPECT_FALSE(plain.options->fullscreen) << "unset: the file decides";
     EXPECT_FALSE(plain.options->vsync);
@@ -129,6 +188,8 @@ TEST(DisplayOptions, RejectsMalformedValues) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--resolution", "wide"}, "WIDTHxHEIGHT"},
         {{"--vsync", "maybe"}, "on or off"},
+        {{"--shadows", "ultra"}, "high, low or off"},
+        {{"--screen-shake", "yes"}, "on or off"},
         {{"--windowed", "--fullscreen"}, "cannot be used together"},
         {{"--screenshot-frame", "0"}, "frame number from 1"},
         {{"--headless", "--screenshot", "a.png"}, "needs the window"},
@@ -142,7 +203,8 @@ TEST(DisplayOptions, RejectsMalformedValues) {
         {{"--input-script", "30:W:held"}, "FRAME:KEY:down"},
         {{"--input-script", "30:Spcae:down"}, "'Spcae' is not a key name"},
         {{"--input-script", "30:Mouse0:down"}, "'Mouse0' is not a key name"},
-        {{"--headless", "--input-script", "30:W:down"}, "needs the window"},
+        {{"--replay", "run.jsonl", "--input-script", "30:W:down"}, "cannot be used together"},
+        {{"--record-input"}, "needs a value"},
     };
     for (const auto& [args, message] : cases) {
         std::ostringstream out, err;
