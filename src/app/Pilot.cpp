@@ -8,6 +8,7 @@
 #include "levels/Goal.h"
 #include "levels/Objective.h"
 #include "levels/PilotHint.h"
+#include "player/FlyBehaviour.h"
 #include "platform/camera/Camera.h"
 #include "platform/device/Device.h"
 #include "platform/input/GamepadSource.h"
@@ -28,6 +29,8 @@ constexpr float stuckTime = 2.0f;       // seconds without half a metre of progr
 constexpr float strikeRange = 1.8f;     // metres from an enemy at which the hero stops and strikes
 constexpr float strikeAim = 0.95f;      // cosine of the largest angle off the enemy at which a strike is thrown
 constexpr float enemyRefresh = 1.0f;    // seconds between looks for enemies (groups release them over time)
+constexpr float flyClearance = 4.0f;    // metres above the landing point at which the pilot flies across
+constexpr float landingHeight = 1.5f;   // metres above the landing point at which flight is switched off
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
@@ -65,6 +68,7 @@ void Pilot::findLevel(engine::Engine& engine) {
     if (!level.activeInHierarchy()) return;
     level_ = level.getComponent<game::Objective>();
     hero_ = &hub->player->transform();
+    flight_ = hub->player->getComponent<game::FlyBehaviour>();
     hud_ = hub->uIManager.get();
     if (engine::Camera* camera = engine::Camera::main(engine)) camera_ = &camera->transform();
     std::vector<game::Goal*> goals;
@@ -103,6 +107,11 @@ void Pilot::play(engine::Engine& engine) {
     if (!hero_ || !camera_) return;
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
+    // Every other skill is played on foot: a flight still on from the last goal is switched off first.
+    if (flying() && (!hint || hint->action != game::PilotAction::Fly)) {
+        holdStill();
+        return tap(GamepadButton::East);
+    }
     if (!hint) return defeat(engine, nullptr);
     switch (hint->action) {
         case game::PilotAction::Reach:
@@ -110,6 +119,9 @@ void Pilot::play(engine::Engine& engine) {
             return holdStill();
         case game::PilotAction::Defeat: return defeat(engine, hint->target.get());
         case game::PilotAction::Wait: return holdStill();
+        case game::PilotAction::Fly:
+            if (hint->target) return fly(hint->target->transform().position(), hint->radius);
+            return holdStill();
     }
 }
 
@@ -159,6 +171,35 @@ void Pilot::defeat(engine::Engine& engine, const engine::SceneObject* group) {
     push(toEnemy, facing ? 0.0f : 0.35f);
     if (facing) tap(GamepadButton::West);
 }
+
+// Takes off (the fly button), climbs to clear the landing point, crosses to it with the stick along the camera,
+// sinks over it and switches flight off just above it to drop the last metre; on the ground within `radius`
+// it waits. Landed off the mark, it takes off again.
+void Pilot::fly(const Vec3& point, float radius) {
+    const Vec3 here = heroPosition();
+    const float across = glm::length(flat(point - here));
+    const float above = here.y - point.y;
+    pad_->release(GamepadButton::RightTrigger);
+    pad_->release(GamepadButton::LeftTrigger);
+    if (!flying()) {
+        if (across <= radius && std::abs(above) < 2.0f) return holdStill();
+        holdStill();
+        return tap(GamepadButton::East);
+    }
+    const bool over = across <= radius;
+    if (!over && above < flyClearance) pad_->press(GamepadButton::RightTrigger);
+    if (over && above > landingHeight) pad_->press(GamepadButton::LeftTrigger);
+    if (over && above <= landingHeight) {
+        holdStill();
+        return tap(GamepadButton::East);
+    }
+    // Slow down near the point so the drag stops the hero over it.
+    push(point - here, over ? 0.0f : std::min(1.0f, across / 8.0f + 0.2f));
+    if (across > 20.0f) pad_->press(GamepadButton::RightShoulder);
+    else pad_->release(GamepadButton::RightShoulder);
+}
+
+bool Pilot::flying() const { return flight_ && flight_->fly; }
 
 void Pilot::refreshEnemies(engine::Engine& engine, const engine::SceneObject* group) {
     const double now = engine.time().time;

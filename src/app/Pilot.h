@@ -17,6 +17,7 @@ class Transform;
 
 namespace game {
 class Enemy;
+class FlyBehaviour;
 class Goal;
 class Objective;
 class UIManager;
@@ -57,6 +58,8 @@ private:
     // Skills: each sets the stick and buttons of the next frame.
     void reach(engine::Engine& engine, const engine::Vec3& point, float radius);
     void defeat(engine::Engine& engine, const engine::SceneObject* group);
+    void fly(const engine::Vec3& point, float radius);
+    bool flying() const;
     void refreshEnemies(engine::Engine& engine, const engine::SceneObject* group);
     game::Enemy* nearestEnemy() const;
     void push(const engine::Vec3& worldDirection, float amount);
@@ -69,6 +72,7 @@ private:
     PilotPlan plan_;
     engine::GamepadSource* pad_ = nullptr;
     engine::Ref<engine::Transform> hero_;
+    engine::Ref<game::FlyBehaviour> flight_;
     engine::Ref<engine::Transform> camera_;
     engine::Ref<game::Objective> level_;
     engine::Ref<game::UIManager> hud_;

@@ -40,7 +40,7 @@ void registerLevelTypes() {
     r.add<Goal>("Goal");
     r.add<GoalManager>("GoalManager");
     r.add<Objective>("Objective");
-    r.addEnum<PilotAction>("PilotAction", {{"Reach", 0}, {"Defeat", 1}, {"Wait", 2}});
+    r.addEnum<PilotAction>("PilotAction", {{"Reach", 0}, {"Defeat", 1}, {"Wait", 2}, {"Fly", 3}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");

@@ -14,6 +14,7 @@ enum class PilotAction {
     Reach,   // walk to `target` until within `radius`
     Defeat,  // beat every live enemy under `target` (every enemy in the scene without one)
     Wait,    // stand still: the goal ends by itself
+    Fly,     // take off, fly over `target` and come down on it within `radius`
 };
 
 // Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only
