@@ -115,13 +115,11 @@ void BM_RenderCity(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderCity)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
-
-// The shipped Sandbox as the program runs it (every engine system, the hero, enemies, fires and the HUD), standing
-// still. The budget: 60 fps at 1280 x 720 on two cores of Mesa's software renderer:
+// A shipped scene as the program runs it (every engine system and the HUD), standing still. The budget: 60 fps
+// at 1280 x 720 on two cores of Mesa's software renderer:
 //   taskset -c 0,1 env LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/bench/skyline_bench --benchmark_filter=Sandbox   (one command line)
-void BM_RenderSandbox(benchmark::State& state) {
+void runShippedScene(benchmark::State& state, const char* scene) {
     if (!haveDisplay(state)) return;
     game::registerTypes();
     const auto dataDir = std::filesystem::temp_directory_path() / "skyline-bench-settings";
@@ -131,9 +129,18 @@ void BM_RenderSandbox(benchmark::State& state) {
     e.log().setEcho(false);
     e.setSettings(settings.get());
     app::addSystems(e, {});
-    e.scenes().loadNow("Sandbox");
+    e.scenes().loadNow(scene);
     WindowSettings window;
     window.vsync = false;
     measureFrames(state, e, addRenderer(e, window));
 }
+
+// The Sandbox: the hero, enemies and fires in a small arena.
+void BM_RenderSandbox(benchmark::State& state) { runShippedScene(state, "Sandbox"); }
 BENCHMARK(BM_RenderSandbox)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The Gameplay scene at the start of the first level: the city, the hero and the mission's HUD.
+void BM_RenderGameplay(benchmark::State& state) { runShippedScene(state, "Gameplay"); }
+BENCHMARK(BM_RenderGameplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

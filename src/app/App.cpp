@@ -46,6 +46,8 @@ Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/
   --fullscreen           play on the whole screen
   --resolution WxH       window size in pixels, such as 1280x720
   --vsync on|off         wait for the display between frames
+  --shadows high|low|off the characters' and vehicles' shadows: their shapes, round blobs, or none
+  --screen-shake on|off  shake the camera on big hits and explosions
   --screenshot PATH      save frame N (--screenshot-frame, default 1) as a PNG to PATH and exit
   --screenshot-frame N
   --screenshot-at N:PATH save frame N as a PNG to PATH; may be repeated, and the last one ends the run
@@ -227,6 +229,15 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             if (o.fullscreen && *o.fullscreen != (a == "--fullscreen"))
                 return fail("--windowed and --fullscreen cannot be used together");
             o.fullscreen = a == "--fullscreen";
+        } else if (a == "--shadows" || a == "--screen-shake") {
+            if (!value(v)) return fail(a + " needs a value");
+            if (a == "--shadows") {
+                o.shadows = parseShadowQuality(v);
+                if (!o.shadows) return fail("--shadows needs high, low or off, got '" + v + "'");
+            } else {
+                if (v != "on" && v != "off") return fail("--screen-shake needs on or off, got '" + v + "'");
+                o.screenShake = v == "on";
+            }
         } else if (a == "--resolution" || a == "--vsync" || a == "--screenshot" || a == "--screenshot-frame") {
             if (!value(v)) return fail(a + " needs a value");
             if (a == "--resolution") {

@@ -9,6 +9,7 @@
 
 #include "app/Controls.h"
 #include "platform/ads/AdMode.h"
+#include "platform/graphics/GroundShadow.h"
 #include "platform/render/FrameLoop.h"
 namespace engine {
 class Engine;
@@ -40,6 +41,8 @@ struct Options {
     std::optional<bool> fullscreen;
     std::optional<std::pair<int, int>> resolution;
     std::optional<bool> vsync;
+    std::optional<engine::ShadowQuality> shadows;
+    std::optional<bool> screenShake;
     std::filesystem::path screenshot;  // saved after frame `screenshotFrame`, which ends the run
     long long screenshotFrame = 1;
     std::vector<engine::ScheduledScreenshot> screenshotsAt;  // --screenshot-at: the last one ends the run

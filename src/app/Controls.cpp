@@ -135,8 +135,7 @@ void applyControls(engine::Engine& engine, const ControlsConfig& controls) {
     auto* input = engine.system<engine::TouchInput>();
     if (!input) return;
     input->setLook(controls.look);
-    if (auto* keyboard = input->source<engine::KeyboardMouseSource>()) keyboard->setBindings(controls.bindings);
-    if (auto* pad = input->source<engine::GamepadSource>()) pad->setBindings(controls.bindings);
+    input->setBindings(controls.bindings);
 }
 
 std::string actionLabel(const std::string& action) {

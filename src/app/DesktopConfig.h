@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Controls.h"
+#include "platform/graphics/GroundShadow.h"
 
 namespace app {
 
@@ -15,6 +16,8 @@ struct DesktopConfig {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    engine::ShadowQuality shadows = engine::ShadowQuality::High;
+    bool screenShake = true;  // the camera shakes on big hits and explosions
     bool pauseOnFocusLoss = true;
     bool subtitles = true;  // cutscene subtitles
     ControlsConfig controls;
@@ -26,8 +29,8 @@ struct DesktopConfig {
 std::filesystem::path defaultConfigFile();
 
 // Reads the file:
-//   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true}, "pauseOnFocusLoss": true,
-//    "subtitles": true, "controls": {...}}
+//   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true, "shadows": "high",
+//                "screenShake": true}, "pauseOnFocusLoss": true, "subtitles": true, "controls": {...}}
 // (the controls as `readControls` reads them). A missing file gives the defaults. Each problem is reported on
 // `err` naming the file and the key, and that key keeps its default; a file that is not JSON gives the
 // defaults altogether.
@@ -35,6 +38,10 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
 
 // Writes every setting to `file`, making its folder; false, with the reason on `err`, when it cannot.
 bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& config, std::ostream& err);
+
+// "high", "low" or "off".
+std::optional<engine::ShadowQuality> parseShadowQuality(const std::string& text);
+std::string shadowQualityName(engine::ShadowQuality quality);
 
 // "1280x720" as width and height, each from 1 to 16384.
 std::optional<std::pair<int, int>> parseResolution(const std::string& text);

@@ -5,6 +5,7 @@
 #include "app/ControlsMenu.h"
 #include "app/DesktopConfig.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/Renderer.h"
@@ -41,6 +42,9 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
         err << "skyline: " << e.what() << "\nskyline: run with --headless to play without a window.\n";
         return 1;
     }
+    renderer->setShadowQuality(options.shadows.value_or(config.shadows));
+    if (auto* cameras = engine.system<engine::CameraSystem>())
+        cameras->setShakeEnabled(options.screenShake.value_or(config.screenShake));
     if (auto* audio = engine.system<engine::AudioSystem>()) audio->replaceDevice(engine::openSoundDevice(engine.log()));
 
     const ControlsConfig controls = runningControls(config.controls, options);

@@ -3,6 +3,7 @@
 #include "audio/ApplyAudioSetting.h"
 #include "audio/AudioController.h"
 #include "audio/AudioSetting.h"
+#include "audio/EffectSound.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace game {
@@ -14,6 +15,7 @@ void registerAudioTypes() {
     r.add<AudioController>("AudioController");
     r.add<AudioSetting>("AudioSetting");
     r.add<ApplyAudioSetting>("ApplyAudioSetting");
+    r.add<EffectSound>("EffectSound");
 }
 
 }  // namespace game

@@ -27,12 +27,14 @@ void Projectile::onTriggerEnter(Collider& other) {
     SceneObject& touched = other.object();
     if (touched.compareTag("Enemy"))
         if (Enemy* enemy = touched.getComponent<Enemy>()) enemy->TakeDamage(damage, true);
+    if (impactPrefab) engine().instantiate(*impactPrefab, transform().position(), transform().rotation());
     object().setActive(false);
     engine().destroy(object());
 }
 
 void Projectile::describe(TypeBuilder<Projectile>& t) {
-    t.field("lifeTime", &Projectile::lifeTime).field("speed", &Projectile::speed).field("damage", &Projectile::damage);
+    t.field("lifeTime", &Projectile::lifeTime).field("speed", &Projectile::speed).field("damage", &Projectile::damage)
+        .field("impactPrefab", &Projectile::impactPrefab);
     t.op("Initialize", &Projectile::Initialize);
 }
 

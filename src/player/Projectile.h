@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/data/Assets.h"
 
 namespace engine {
 template <class T> class TypeBuilder;
@@ -15,6 +16,7 @@ public:
     float lifeTime = 5;
     float speed = 5;
     int damage = 0;
+    engine::AssetRef<engine::Template> impactPrefab;  // the burst left where it strikes, if any
 
     engine::Routine CRDecay();
     // Starts the decay; the damage stays the template's.

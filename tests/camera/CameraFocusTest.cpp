@@ -8,10 +8,12 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/timeline/PlayableDirector.h"
 #include "platform/ui/Ui.h"
 #include "support/GameEngine.h"
 #include "story/CoversationManager.h"
 #include "story/DialogAction.h"
+#include "story/TimelineManager.h"
 #include "ui/UIManager.h"
 
 using namespace test;
@@ -137,6 +139,19 @@ TEST(CameraFocus, TheEndOfAShotLeavesTheControlsToAConversationThatHoldsThem) {
     EXPECT_EQ(s.ends, 1);
     EXPECT_FALSE(s.camera->object().activeSelf());
     EXPECT_TRUE(s.controlsLocked()) << "the conversation still has them";
+}
+
+TEST(CameraFocus, TheEndOfAShotLeavesTheControlsToACutsceneThatPlays) {
+    FocusShot s;
+    TimelineManager& cutscenes = *GameManager::instance->timelineManager;
+    cutscenes.timelineAssets = {TimelineRef{s.e.assets().get<TimelineAsset>("SandboxFlyover"), {}}};
+    s.focus->Focus();
+    s.seconds(1.5f);
+    cutscenes.PlayCutScene(0);
+    s.seconds(2);
+    ASSERT_EQ(cutscenes.playableDirector->state(), PlayState::Playing);
+    EXPECT_EQ(s.ends, 1);
+    EXPECT_TRUE(s.controlsLocked());
 }
 
 TEST(CameraFocus, WithoutAGameManagerItStillShowsItsCamera) {

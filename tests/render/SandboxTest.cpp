@@ -79,7 +79,9 @@ TEST_F(SandboxWalk, BothFramesShowTheSceneTheHudAndTheHero) {
                                                                                 << ": " << describe(f.at(x, 33));
         EXPECT_FALSE(near(f.at(147, 60), barRed, 25)) << "below the bar";
         EXPECT_GT(countIn(f, 1107, 16, 1267, 50, {255, 217, 51}, 40), 20) << "the yellow cash figure";
-        EXPECT_GT(countIn(f, 600, 240, 680, 340, {40, 80, 220}, 60), 200) << "the hero's blue suit in the middle";
+        // The camera looks over the hero's head, so he stands in the lower middle: his blue suit, red cape.
+        EXPECT_GT(countIn(f, 590, 330, 690, 480, {40, 80, 220}, 60) + countIn(f, 590, 330, 690, 480, {190, 20, 25}, 50), 800)
+            << "the hero in the middle";
         const Rgb sky = f.at(640, 60);
         EXPECT_GT(sky.b, sky.r) << "the sky: " << describe(sky);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
+#include "platform/camera/CameraJolt.h"
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/TypeRegistry.h"
@@ -14,6 +15,8 @@ void registerCameraModuleTypes() {
     r.addEnum<VirtualCamera::BindingMode>("BindingMode", {{"LockToTarget", 0}, {"WorldSpace", 1}});
     r.add<CameraBlendDefinition>("CameraBlendDefinition");
     r.add<Lens>("Lens");
+    r.add<CameraObstacles>("CameraObstacles");
+    r.add<CameraJolt>("CameraJolt");
     r.add<AxisState>("AxisState");
     r.add<CameraNoise>("CameraNoise");
     r.add<FreeLookRig>("FreeLookRig");

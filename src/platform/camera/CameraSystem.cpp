@@ -7,11 +7,16 @@
 
 namespace engine {
 
+namespace {
+constexpr float joltDecay = 1.5f;  // amplitude lost per second
+}  // namespace
+
 void CameraSystem::afterLateUpdate(Engine& engine) {
     const Time& time = engine.time();
     for (const Entry& e : cameras_) e.camera->updatePose(time.deltaTime);
     VirtualCameraBase* live = liveCamera();
     for (CameraBrain* brain : brains_) brain->show(live, time.unscaledDeltaTime);
+    jolt_ = std::max(0.0f, jolt_ - joltDecay * time.deltaTime);
 }
 
 VirtualCameraBase* CameraSystem::liveCamera() const {

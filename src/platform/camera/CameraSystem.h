@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,6 +20,13 @@ public:
     // The enabled virtual camera of highest priority, the one enabled last among equals; null when none.
     VirtualCameraBase* liveCamera() const;
 
+    // Screen shake: a jolt of `amplitude` (1 is a hard hit) that dies away over about a second. With shaking
+    // off (the player's setting) no camera shakes, jolts and the cameras' own noise alike.
+    void shake(float amplitude) { jolt_ = std::max(jolt_, amplitude); }
+    float jolt() const { return shakeEnabled_ ? jolt_ : 0; }
+    bool shakeEnabled() const { return shakeEnabled_; }
+    void setShakeEnabled(bool on) { shakeEnabled_ = on; }
+
     void addCamera(VirtualCameraBase& camera);
     void removeCamera(VirtualCameraBase& camera);
     void addBrain(CameraBrain& brain);
@@ -32,6 +40,8 @@ private:
     std::vector<Entry> cameras_;
     std::vector<CameraBrain*> brains_;
     std::uint64_t enableCount_ = 0;
+    float jolt_ = 0;
+    bool shakeEnabled_ = true;
 };
 
 // Adds the camera system to an engine that has none yet. Call before loading scenes with cameras.

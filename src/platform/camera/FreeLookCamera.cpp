@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/TouchInput.h"
@@ -14,6 +15,8 @@ namespace {
 
 // Degrees of pitch, yaw and roll at amplitude gain 1.
 constexpr Vec3 shakeDegrees{1.5f, 1.5f, 0.75f};
+// What a jolt of 1 adds to the noise's amplitude and frequency gains.
+constexpr float joltAmplitude = 2.5f, joltFrequency = 8;
 
 // A smooth wobble in [-1, 1]: three sines of unrelated frequencies, offset per channel.
 float wobble(double phase, double channel) {
@@ -98,10 +101,13 @@ FreeLookRig FreeLookCamera::blendedRig() const {
 }
 
 Quat FreeLookCamera::shake(const CameraNoise& noise, float deltaTime) {
-    noisePhase_ += static_cast<double>(deltaTime) * noise.frequencyGain;
-    if (noise.amplitudeGain == 0) return Quat(1, 0, 0, 0);
-    const Vec3 degrees = shakeDegrees * noise.amplitudeGain *
-                         Vec3{wobble(noisePhase_, 0), wobble(noisePhase_, 1), wobble(noisePhase_, 2)};
+    const CameraSystem* cameras = cameraSystem();
+    // A jolt (a big hit, an explosion) shakes harder and faster than the rig's own noise.
+    const float jolt = cameras ? cameras->jolt() : 0;
+    noisePhase_ += static_cast<double>(deltaTime) * (noise.frequencyGain + jolt * joltFrequency);
+    const float gain = noise.amplitudeGain + jolt * joltAmplitude;
+    if (gain == 0 || (cameras && !cameras->shakeEnabled())) return Quat(1, 0, 0, 0);
+    const Vec3 degrees = shakeDegrees * gain * Vec3{wobble(noisePhase_, 0), wobble(noisePhase_, 1), wobble(noisePhase_, 2)};
     return math::euler(degrees);
 }
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/data/TypeRegistry.h"
+#include "platform/graphics/GroundShadow.h"
 #include "platform/graphics/Light.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/MeshFilter.h"
@@ -22,6 +23,7 @@ void registerGraphicsTypes() {
     r.add<MeshFilter>("MeshFilter");
     r.add<MeshRenderer>("MeshRenderer");
     r.add<Light>("Light");
+    r.add<GroundShadow>("GroundShadow");
     r.add<RenderSettings>("RenderSettings");
     r.add<ParticleSystem>("ParticleSystem");
     r.add<LineRenderer>("LineRenderer");

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class GroundShadow;
 class Light;
 class LineRenderer;
 class MeshRenderer;
@@ -21,7 +22,8 @@ public:
     const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
     const std::vector<LineRenderer*>& lineRenderers() const { return lineRenderers_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
-    // Changes whenever a mesh renderer is added or removed, so batches know when to rebuild.
+    const std::vector<GroundShadow*>& groundShadows() const { return groundShadows_; }
+    // Changes whenever a mesh renderer or a ground shadow is added or removed, so batches know when to rebuild.
     std::uint64_t meshRendererVersion() const { return meshRendererVersion_; }
 
     // The first enabled light and render settings, or null.
@@ -36,6 +38,8 @@ public:
     void remove(LineRenderer& r) { std::erase(lineRenderers_, &r); }
     void add(ParticleSystem& p) { particleSystems_.push_back(&p); }
     void remove(ParticleSystem& p) { std::erase(particleSystems_, &p); }
+    void add(GroundShadow& s) { groundShadows_.push_back(&s), ++meshRendererVersion_; }
+    void remove(GroundShadow& s) { std::erase(groundShadows_, &s), ++meshRendererVersion_; }
     void add(Light& l) { lights_.push_back(&l); }
     void remove(Light& l) { std::erase(lights_, &l); }
     void add(RenderSettings& s) { settings_.push_back(&s); }
@@ -47,6 +51,7 @@ private:
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<LineRenderer*> lineRenderers_;
     std::vector<ParticleSystem*> particleSystems_;
+    std::vector<GroundShadow*> groundShadows_;
     std::vector<Light*> lights_;
     std::vector<RenderSettings*> settings_;
     std::vector<PostProcessVolume*> volumes_;

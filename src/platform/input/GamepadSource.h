@@ -25,6 +25,7 @@ public:
     // Centres the sticks and lets go of every button, as when the pad is unplugged.
     void reset();
     void poll(InputFrame& frame, float deltaTime) override;
+    InputDevice device() const override { return InputDevice::Gamepad; }
     // What the last poll saw, for readers beside the touch input (the menus): the buttons held or tapped
     // since the poll before, and the moving stick with the dead zone taken out.
     const GamepadButtons& polledButtons() const { return polledButtons_; }

@@ -29,6 +29,9 @@ struct InputFrame {
     }
 };
 
+// Where input comes from, so the game can show the controls of the device in use.
+enum class InputDevice { KeyboardMouse, Touch, Gamepad };
+
 // A producer of touch input: the keyboard and mouse, the on-screen controls, a gamepad. The touch input
 // polls every source once per frame, at the start of the frame, with a cleared frame to fill in and the real
 // time since the last poll (sources that look at a steady rate turn it into this frame's amount).
@@ -36,6 +39,7 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
     virtual void poll(InputFrame& frame, float deltaTime) = 0;
+    virtual InputDevice device() const = 0;
 };
 
 }  // namespace engine

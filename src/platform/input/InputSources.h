@@ -18,6 +18,7 @@ public:
     void releaseAll();
     void moveMouse(Vec2 delta) { mouseDelta_ += delta; }
     void poll(InputFrame& frame, float deltaTime) override;
+    InputDevice device() const override { return InputDevice::KeyboardMouse; }
 
     float mouseSensitivity = 0.1f;
     float keyLookSpeed = 120.0f;
@@ -44,6 +45,7 @@ public:
     void release(KeyCode key);
     void releaseAll();
     void poll(InputFrame& frame, float deltaTime) override;
+    InputDevice device() const override { return InputDevice::Touch; }
 
 private:
     InputFrame held_;

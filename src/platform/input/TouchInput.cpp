@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/input/GamepadSource.h"
+#include "platform/input/InputSources.h"
+
 namespace engine {
 
 namespace {
@@ -20,11 +23,32 @@ void TouchInput::beginFrame(Engine& engine) {
     smooth(dt);
 }
 
+void TouchInput::setBindings(const InputBindings& bindings) {
+    bindings_ = bindings;
+    ++bindingsVersion_;
+    if (auto* keyboard = source<KeyboardMouseSource>()) keyboard->setBindings(bindings);
+    if (auto* pad = source<GamepadSource>()) pad->setBindings(bindings);
+}
+
+bool TouchInput::startsSomething(const InputFrame& now, const InputFrame& before) {
+    KeySet added = now.keys;
+    added.remove(before.keys);
+    if (added != KeySet{}) return true;
+    for (Axis look : {Axis::MouseX, Axis::MouseY})
+        if (finiteOrZero(now[look]) != 0) return true;
+    for (Axis move : {Axis::Horizontal, Axis::Vertical})
+        if (finiteOrZero(now[move]) != 0 && finiteOrZero(before[move]) == 0) return true;
+    return false;
+}
+
 void TouchInput::combine(float dt) {
     raw_.clear();
-    for (auto& source : sources_) {
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        InputSource* source = sources_[i].get();
         scratch_.clear();
         source->poll(scratch_, dt);
+        if (startsSomething(scratch_, previous_[i])) lastDevice_ = source->device();
+        previous_[i] = scratch_;
         for (std::size_t a = 0; a < axisCount; ++a) {
             const float v = finiteOrZero(scratch_.axes[a]);
             if (std::fabs(v) > std::fabs(raw_.axes[a])) raw_.axes[a] = v;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputBindings.h"
 #include "platform/input/InputSource.h"
 
 namespace engine {
@@ -54,6 +55,14 @@ public:
     void setLook(LookOptions look) { look_ = look; }
     const LookOptions& look() const { return look_; }
 
+    // The device the player used last: the one whose source began pressing a key or moving an axis most
+    // recently (keyboard and mouse until anything is used).
+    InputDevice lastDevice() const { return lastDevice_; }
+    // The live bindings, given to the keyboard and pad sources; the version changes with every call, so
+    // what shows them (the HUD's key hints) knows when to look again.
+    void setBindings(const InputBindings& bindings);
+    const InputBindings& bindings() const { return bindings_; }
+    std::uint64_t bindingsVersion() const { return bindingsVersion_; }
     // While suspended every source is still polled, but the input reads as idle: axes zero at once, no key
     // held. What takes the controls away (a conversation, a cutscene, a mini-game screen) suspends it.
     void setSuspended(bool suspended) { suspended_ = suspended; }
@@ -66,13 +75,21 @@ private:
     void combine(float dt);
     void smooth(float dt);
 
+    // Whether a source's frame starts something its previous frame did not: a newly held key, an axis leaving
+    // rest, or any look motion.
+    static bool startsSomething(const InputFrame& now, const InputFrame& before);
+
     std::vector<std::unique_ptr<InputSource>> sources_;
+    std::vector<InputFrame> previous_;  // each source's last frame
     InputFrame scratch_;
     InputFrame raw_;
     std::array<float, axisCount> smoothed_{};
     std::array<AxisResponse, axisCount> responses_;
     KeyStates keys_;
     LookOptions look_;
+    InputDevice lastDevice_ = InputDevice::KeyboardMouse;
+    InputBindings bindings_ = defaultInputBindings();
+    std::uint64_t bindingsVersion_ = 0;
     bool suspended_ = false;
 };
 
@@ -81,6 +98,7 @@ T& TouchInput::addSource(Args&&... args) {
     auto source = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *source;
     sources_.push_back(std::move(source));
+    previous_.emplace_back();
     return ref;
 }
 

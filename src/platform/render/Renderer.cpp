@@ -60,6 +60,8 @@ void Renderer::sceneActivated(Engine&, Scene&) {
 
 int Renderer::meshDrawCalls() const { return scene_->meshDrawCalls(); }
 
+void Renderer::setShadowQuality(ShadowQuality quality) { scene_->setShadowQuality(quality); }
+
 Camera* Renderer::mainCamera(Engine& engine) {
     Camera* c = camera_.get();
     if (!c || !c->isActiveAndEnabled() || !c->object().compareTag("MainCamera")) {
@@ -86,7 +88,7 @@ void Renderer::render(Engine& engine) {
     glClearColor(settings.skyColor.r, settings.skyColor.g, settings.skyColor.b, 1);
     glDepthMask(GL_TRUE);
     // With a camera, the sky covers every pixel no mesh does.
-    glClear(camera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (camera ? 0 : GL_COLOR_BUFFER_BIT));
     if (camera) {
         camera->aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
         const Transform& t = camera->transform();

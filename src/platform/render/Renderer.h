@@ -6,6 +6,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/graphics/GroundShadow.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/graphics/UiDrawList.h"
 #include "platform/render/Window.h"
@@ -42,6 +43,7 @@ public:
     // Writes the frame just drawn as a PNG; throws std::runtime_error on failure.
     void saveScreenshot(const std::filesystem::path& file) const;
     int meshDrawCalls() const;
+    void setShadowQuality(ShadowQuality quality);
 
 private:
     Camera* mainCamera(Engine& engine);

@@ -112,6 +112,66 @@ void main() {
 }
 )";
 
+// A caster's mesh flattened onto its ground (the instance's matrix does the flattening), darkening what it
+// covers by the instance's alpha, less with distance into the fog.
+const char* shadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProjection;
+out float vAlpha;
+out float vDepth;
+void main() {
+    gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
+    vDepth = gl_Position.w;
+    vAlpha = iColor.a;
+}
+)";
+
+const char* shadowFragment = R"(#version 330 core
+uniform vec2 uFog;
+in float vAlpha;
+in float vDepth;
+out vec4 fragColor;
+void main() { fragColor = vec4(0.02, 0.03, 0.08, vAlpha * (1.0 - clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0))); }
+)";
+
+// A soft round blob lying on the ground, fading from its middle to its rim.
+const char* blobVertex = R"(#version 330 core
+layout(location = 0) in vec4 iPositionRadius;
+layout(location = 1) in vec4 iNormalOpacity;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vAlpha;
+out float vDepth;
+void main() {
+    vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+    vec3 n = iNormalOpacity.xyz;
+    vec3 t = normalize(cross(n, abs(n.x) < 0.9 ? vec3(1.0, 0.0, 0.0) : vec3(0.0, 0.0, 1.0)));
+    vec3 b = cross(n, t);
+    vec3 world = iPositionRadius.xyz + (t * vCorner.x + b * vCorner.y) * iPositionRadius.w;
+    vAlpha = iNormalOpacity.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+    vDepth = gl_Position.w;
+}
+)";
+
+const char* blobFragment = R"(#version 330 core
+uniform vec2 uFog;
+in vec2 vCorner;
+in float vAlpha;
+in float vDepth;
+out vec4 fragColor;
+void main() {
+    float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, length(vCorner))) * (1.0 - clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0));
+    if (a < 0.01) discard;
+    fragColor = vec4(0.02, 0.03, 0.08, a);
+}
+)";
+
 const char* particleVertex = R"(#version 330 core
 layout(location = 0) in vec4 iPositionSize;
 layout(location = 1) in vec4 iColor;
@@ -184,6 +244,24 @@ bool sphereVisible(const std::array<Vec4, 6>& planes, Vec3 centre, float radius)
     return true;
 }
 
+// Projects points along `towardsSun` onto the plane through `point` with normal `normal`. A sun grazing the
+// plane is raised towards its normal, so the shadow stays a few body lengths long.
+Mat4 flattening(Vec3 towardsSun, Vec3 point, Vec3 normal) {
+    constexpr float lowest = 0.35f;
+    Vec3 l = glm::normalize(towardsSun);
+    if (glm::dot(l, normal) < lowest) l = glm::normalize(l + normal * (lowest - glm::dot(l, normal)));
+    const float d = glm::dot(normal, l), offset = glm::dot(normal, point);
+    Mat4 m(1.0f);
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) m[column][row] -= l[row] * normal[column] / d;
+    for (int row = 0; row < 3; ++row) m[3][row] = l[row] * offset / d;
+    return m;
+}
+
+// Shadows lie this far above the ground their ray found, so they are not lost under thin things drawn on it
+// without a collider (road surfaces, markings) and never fight the ground for depth.
+constexpr float shadowLift = 0.1f;
+
 void setMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
 void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
 
@@ -197,15 +275,20 @@ struct SceneRenderer::GpuMesh {
 };
 
 struct SceneRenderer::Batch {
-    GpuMesh* mesh;
+    GpuMesh* mesh = nullptr;
     std::string texture;
-    bool emissive;
-    GLuint textureId;
+    bool emissive = false;
+    GLuint textureId = 0;
     std::vector<MeshRenderer*> members;
+    std::vector<const GroundShadow*> casters;  // per member: the ground shadow it belongs to, or null
     std::vector<Instance> instances, uploaded;
     gl::Buffer instanceBuffer = gl::makeBuffer();
     std::size_t capacity = 0;
     gl::VertexArray array = gl::makeVertexArray();
+    std::vector<Instance> shadows;
+    gl::Buffer shadowBuffer = gl::makeBuffer();
+    std::size_t shadowCapacity = 0;
+    gl::VertexArray shadowArray = gl::makeVertexArray();
 };
 
 SceneRenderer::SceneRenderer(TextureLibrary& textures)
@@ -214,9 +297,13 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures)
       meshShaders_{gl::ShaderProgram("mesh", meshVertex, ("#version 330 core\n#define TEXTURED 0\n" + meshFragment).c_str()),
                    gl::ShaderProgram("textured mesh", meshVertex,
                                      ("#version 330 core\n#define TEXTURED 1\n" + meshFragment).c_str())},
+      shadowShader_("shadow", shadowVertex, shadowFragment),
+      blobShader_("shadow blob", blobVertex, blobFragment),
       particleShader_("particle", particleVertex, particleFragment.c_str()),
       lineShader_("line", lineVertex, lineFragment.c_str()),
       emptyArray_(gl::makeVertexArray()),
+      blobArray_(gl::makeVertexArray()),
+      blobBuffer_(gl::makeBuffer()),
       particleArray_(gl::makeVertexArray()),
       particleBuffer_(gl::makeBuffer()),
       lineArray_(gl::makeVertexArray()),
@@ -225,6 +312,10 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures)
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.get());
     gl::floatAttribute(0, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, position), 1);
     gl::floatAttribute(1, 4, sizeof(ParticleInstance), offsetof(ParticleInstance, color), 1);
+    glBindVertexArray(blobArray_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_.get());
+    gl::floatAttribute(0, 4, sizeof(BlobInstance), offsetof(BlobInstance, position), 1);
+    gl::floatAttribute(1, 4, sizeof(BlobInstance), offsetof(BlobInstance, normal), 1);
     glBindVertexArray(lineArray_.get());
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_.get());
     gl::floatAttribute(0, 3, sizeof(LineVertex), offsetof(LineVertex, position));
@@ -237,6 +328,8 @@ SceneRenderer::~SceneRenderer() = default;
 
 void SceneRenderer::draw(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
     drawMeshes(world, view, light, log);
+    if (shadowQuality_ == ShadowQuality::High) drawShadows(view, light);
+    if (shadowQuality_ != ShadowQuality::Off) drawBlobs(world, view, light);
     drawSky(view, light);
     drawParticles(world, view, light);
     drawLines(world, view, light, log);
@@ -285,8 +378,11 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
     }
-    auto batch = std::make_unique<Batch>(Batch{gpu.get(), r.material.texture, r.material.emissive,
-                                               textures_.get(r.material.texture, log), {}, {}, {}});
+    auto batch = std::make_unique<Batch>();
+    batch->mesh = gpu.get();
+    batch->texture = r.material.texture;
+    batch->emissive = r.material.emissive;
+    batch->textureId = textures_.get(r.material.texture, log);
     glBindVertexArray(batch->array.get());
     glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
     gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
@@ -299,21 +395,40 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
     gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
     gl::floatAttribute(9, 4, sizeof(Instance), offsetof(Instance, uvTransform), 1);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
+    glBindVertexArray(batch->shadowArray.get());
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
+    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    glBindBuffer(GL_ARRAY_BUFFER, batch->shadowBuffer.get());
+    for (GLuint column = 0; column < 4; ++column)
+        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
+    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
     glBindVertexArray(0);
     batches_.push_back(std::move(batch));
     return *batches_.back();
 }
 
 void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
-    for (auto& b : batches_) b->members.clear();
+    for (auto& b : batches_) b->members.clear(), b->casters.clear();
     meshless_.clear();
+    std::unordered_map<const Transform*, const GroundShadow*> shadowOf;
+    for (const GroundShadow* s : world.groundShadows()) shadowOf.emplace(&s->transform(), s);
+    auto casterOf = [&](const MeshRenderer& r) -> const GroundShadow* {
+        if (shadowOf.empty()) return nullptr;
+        for (const Transform* t = &r.transform(); t; t = t->parent())
+            if (auto it = shadowOf.find(t); it != shadowOf.end()) return it->second;
+        return nullptr;
+    };
     for (MeshRenderer* r : world.meshRenderers()) {
         const MeshFilter* f = r->filter();
         const std::shared_ptr<const Mesh>* mesh = f ? &f->mesh() : nullptr;
-        if (!mesh || !*mesh || (*mesh)->indices.empty())
+        if (!mesh || !*mesh || (*mesh)->indices.empty()) {
             meshless_.push_back(r);
-        else
-            batchFor(*mesh, *r, log).members.push_back(r);
+        } else {
+            Batch& b = batchFor(*mesh, *r, log);
+            b.members.push_back(r);
+            b.casters.push_back(r->material.emissive ? nullptr : casterOf(*r));
+        }
     }
     if (releaseUnused_) {
         releaseUnused_ = false;
@@ -325,18 +440,28 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
     batchedVersion_ = world.meshRendererVersion();
 }
 
-bool SceneRenderer::fillInstances(Batch& b, const std::array<Vec4, 6>& frustum) {
+bool SceneRenderer::fillInstances(Batch& b, const std::array<Vec4, 6>& frustum, const Lighting& light) {
     b.instances.clear();
+    b.shadows.clear();
+    const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
     const Bounds& bounds = b.mesh->mesh->bounds;
     const Vec3 centre = bounds.center();
     const float radius = glm::length(bounds.size()) * 0.5f;
-    for (MeshRenderer* r : b.members) {
+    for (std::size_t i = 0; i < b.members.size(); ++i) {
+        MeshRenderer* r = b.members[i];
         const MeshFilter* f = r->filter();
         if (!f || f->mesh() != b.mesh->mesh || r->material.emissive != b.emissive || r->material.texture != b.texture)
             return false;
         const Mat4 model = r->transform().localToWorldMatrix();
         const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
                                                 glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+        const GroundShadow* caster = b.casters[i];
+        if (shadows && caster && caster->hasGround()) {
+            const Vec3 normal = caster->groundNormal();
+            const Mat4 flat = flattening(light.towardsSun, caster->groundPoint() + normal * shadowLift, normal) * model;
+            if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2))
+                b.shadows.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
+        }
         if (!sphereVisible(frustum, Vec3(model * Vec4(centre, 1)), radius * scale)) continue;
         const Material& m = r->material;
         b.instances.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
@@ -349,7 +474,7 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     const std::array<Vec4, 6> frustum = frustumPlanes(view.viewProjection);
     auto fillAll = [&] {
         bool fits = true;
-        for (auto& b : batches_) fits = fillInstances(*b, frustum) && fits;
+        for (auto& b : batches_) fits = fillInstances(*b, frustum, light) && fits;
         for (MeshRenderer* r : meshless_)
             if (const MeshFilter* f = r->filter(); f && f->mesh() && !f->mesh()->indices.empty()) fits = false;
         return fits;
@@ -392,6 +517,60 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
         ++meshDrawCalls_;
     }
     glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    setCommonUniforms(shadowShader_, view, light);
+    for (auto& b : batches_) {
+        if (b->shadows.empty()) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, b->shadowBuffer.get());
+        gl::uploadGrowing(GL_ARRAY_BUFFER, b->shadowCapacity, b->shadows.data(), b->shadows.size() * sizeof(Instance));
+        glBindVertexArray(b->shadowArray.get());
+        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b->shadows.size()));
+    }
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
+void SceneRenderer::drawBlobs(const GraphicsWorld& world, const FrameView& view, const Lighting& light) {
+    // Beside a flattened shape the blob only darkens the ground where the feet or wheels touch it.
+    const bool contactOnly = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
+    blobs_.clear();
+    for (const GroundShadow* s : world.groundShadows()) {
+        if (!s->hasGround()) continue;
+        const float size = contactOnly ? 0.75f : 1.0f, opacity = contactOnly ? 0.6f : 1.0f;
+        blobs_.push_back({s->groundPoint() + s->groundNormal() * shadowLift, s->radius * size, s->groundNormal(),
+                          s->opacity() * opacity});
+    }
+    if (blobs_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_.get());
+    gl::uploadGrowing(GL_ARRAY_BUFFER, blobCapacity_, blobs_.data(), blobs_.size() * sizeof(BlobInstance));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    setCommonUniforms(blobShader_, view, light);
+    glBindVertexArray(blobArray_.get());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs_.size()));
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void SceneRenderer::drawParticles(const GraphicsWorld& world, const FrameView& view, const Lighting& light) {

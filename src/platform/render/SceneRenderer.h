@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/graphics/GroundShadow.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/render/Gl.h"
 
@@ -39,6 +40,7 @@ public:
     void releaseUnused() { releaseUnused_ = true; }
     // Draw calls of the last frame's meshes: one per batch of mesh, texture and emissiveness.
     int meshDrawCalls() const { return meshDrawCalls_; }
+    void setShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
 
 private:
     struct GpuMesh;
@@ -58,6 +60,12 @@ private:
         Vec2 uv;
         Color color;
     };
+    struct BlobInstance {
+        Vec3 position;
+        float radius;
+        Vec3 normal;
+        float opacity;
+    };
     struct LineDraw {
         GLint first;
         GLsizei count;
@@ -67,18 +75,22 @@ private:
     void setCommonUniforms(const gl::ShaderProgram& program, const FrameView& view, const Lighting& light) const;
     void drawSky(const FrameView& view, const Lighting& light);
     void drawMeshes(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
+    // The ground shadows: each caster's meshes flattened onto its ground along the sun, then soft blobs; a
+    // stencil mark keeps overlapping shadows from darkening a pixel twice.
+    void drawShadows(const FrameView& view, const Lighting& light);
+    void drawBlobs(const GraphicsWorld& world, const FrameView& view, const Lighting& light);
     void drawParticles(const GraphicsWorld& world, const FrameView& view, const Lighting& light);
     void drawLines(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
     void rebuildBatches(const GraphicsWorld& world, Log& log);
     Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& renderer, Log& log);
     // Lists the members inside the view; false when one no longer belongs in the batch (its mesh or
     // material kind changed).
-    bool fillInstances(Batch& batch, const std::array<Vec4, 6>& frustum);
+    bool fillInstances(Batch& batch, const std::array<Vec4, 6>& frustum, const Lighting& light);
 
     TextureLibrary& textures_;
     gl::ShaderProgram skyShader_;
     std::array<gl::ShaderProgram, 2> meshShaders_;  // untextured, textured
-    gl::ShaderProgram particleShader_, lineShader_;
+    gl::ShaderProgram shadowShader_, blobShader_, particleShader_, lineShader_;
     gl::VertexArray emptyArray_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<std::unique_ptr<Batch>> batches_;
@@ -86,6 +98,12 @@ private:
     std::uint64_t batchedVersion_ = ~0ull;
     bool releaseUnused_ = false;
     int meshDrawCalls_ = 0;
+    ShadowQuality shadowQuality_ = ShadowQuality::High;
+
+    gl::VertexArray blobArray_;
+    gl::Buffer blobBuffer_;
+    std::size_t blobCapacity_ = 0;
+    std::vector<BlobInstance> blobs_;
 
     gl::VertexArray particleArray_;
     gl::Buffer particleBuffer_;

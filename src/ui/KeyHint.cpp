@@ -1,0 +1,49 @@
+#include "ui/KeyHint.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/Ui.h"
+
+namespace game {
+
+using namespace engine;
+
+std::string KeyHint::boundName(const TouchInput& input, const std::string& action, InputDevice device) {
+    const ActionBinding* binding = input.bindings().find(action);
+    if (!binding) return {};
+    if (device == InputDevice::Gamepad)
+        return binding->buttons.empty() ? std::string() : std::string(gamepadButtonName(binding->buttons.front()));
+    return binding->keys.empty() ? std::string() : keyName(binding->keys.front());
+}
+
+void KeyHint::awake() { input_ = engine().system<TouchInput>(); }
+
+void KeyHint::update() {
+    if (!input_) return;
+    const SceneObject* b = button.get();
+    const bool shown = !b || b->activeInHierarchy();
+    for (Component* graphic : {static_cast<Component*>(label.get()), static_cast<Component*>(background.get())})
+        if (graphic && graphic->enabled() != shown) graphic->setEnabled(shown);
+    // The pad's names while a pad is in use, the keyboard's otherwise (touch hides the hints anyway).
+    const InputDevice device = input_->lastDevice() == InputDevice::Gamepad ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
+    if (input_->bindingsVersion() != shownVersion_ || device != shownDevice_) {
+        shownVersion_ = input_->bindingsVersion();
+        shownDevice_ = device;
+        refresh();
+    }
+}
+
+void KeyHint::refresh() {
+    Text* t = label.get();
+    if (!t) return;
+    const std::string bound = boundName(*input_, action, shownDevice_);
+    t->text = (bound.empty() ? std::string("unbound") : bound) + "  " + title;
+}
+
+void KeyHint::describe(TypeBuilder<KeyHint>& t) {
+    t.field("action", &KeyHint::action).field("title", &KeyHint::title).field("button", &KeyHint::button)
+        .field("label", &KeyHint::label).field("background", &KeyHint::background);
+}
+
+}  // namespace game

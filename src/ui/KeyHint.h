@@ -1,0 +1,45 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/input/InputSource.h"
+
+namespace engine {
+class Image;
+class SceneObject;
+class Text;
+class TouchInput;
+template <class T> class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+// A hint on the HUD for one action of the controls: "Space  Jump" with a keyboard, "South  Jump" with a pad,
+// from the live bindings, so a rebinding shows at once. It stands for an on-screen `button` and shows only
+// while that button is active, so the hints follow the HUD's modes (no jump while flying).
+class KeyHint : public engine::Component {
+public:
+    std::string action;  // as the bindings name it: "jump", "punch", ...
+    std::string title;   // what the hint calls it: "Jump"
+    engine::Ref<engine::SceneObject> button;
+    engine::Ref<engine::Text> label;
+    engine::Ref<engine::Image> background;
+
+    // The bound input's name for the device, or an empty string when the action has none there.
+    static std::string boundName(const engine::TouchInput& input, const std::string& action, engine::InputDevice device);
+
+    void awake() override;
+    void update() override;
+    static void describe(engine::TypeBuilder<KeyHint>& t);
+
+private:
+    void refresh();
+
+    engine::TouchInput* input_ = nullptr;
+    std::uint64_t shownVersion_ = ~0ull;
+    engine::InputDevice shownDevice_ = engine::InputDevice::Touch;
+};
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#include "ui/TouchControlsDisplay.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/data/TypeRegistry.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/Ui.h"
+
+namespace game {
+
+using namespace engine;
+
+void TouchControlsDisplay::awake() { input_ = engine().system<TouchInput>(); }
+
+void TouchControlsDisplay::start() { show(input_ && input_->lastDevice() == InputDevice::Touch); }
+
+void TouchControlsDisplay::update() {
+    const bool touch = input_ && input_->lastDevice() == InputDevice::Touch;
+    if (touch != touchShown_) show(touch);
+}
+
+void TouchControlsDisplay::show(bool touch) {
+    touchShown_ = touch;
+    for (auto& panel : panels)
+        if (CanvasGroup* group = panel.get()) group->alpha = touch ? 1.0f : 0.0f;
+    if (SceneObject* hints = keyHints.get()) hints->setActive(!touch);
+}
+
+void TouchControlsDisplay::describe(TypeBuilder<TouchControlsDisplay>& t) {
+    t.field("panels", &TouchControlsDisplay::panels).field("keyHints", &TouchControlsDisplay::keyHints);
+}
+
+}  // namespace game

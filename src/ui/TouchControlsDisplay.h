@@ -1,0 +1,39 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace engine {
+class CanvasGroup;
+class SceneObject;
+class TouchInput;
+template <class T> class TypeBuilder;
+}  // namespace engine
+
+namespace game {
+
+// Shows the on-screen controls only to a player who uses them: while the last input came from a touch (or the
+// mouse's left button on the controls) the `panels` are drawn; after a key, a mouse look or a pad they turn
+// invisible and the `keyHints` appear instead. Invisible panels still take a touch, so touching the screen
+// brings them back.
+class TouchControlsDisplay : public engine::Component {
+public:
+    std::vector<engine::Ref<engine::CanvasGroup>> panels;
+    engine::Ref<engine::SceneObject> keyHints;
+
+    bool touchShown() const { return touchShown_; }
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    static void describe(engine::TypeBuilder<TouchControlsDisplay>& t);
+
+private:
+    void show(bool touch);
+
+    engine::TouchInput* input_ = nullptr;
+    bool touchShown_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,99 @@
+// The Gameplay scene's camera keeps the hero in view: from every level's start the hero can walk forward (or
+// the camera shows what stops him), and however the player looks around, nothing stands between the camera
+// and the hero.
+#include <gtest/gtest.h>
+
+#include "platform/camera/CameraBrain.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "support/GameEngine.h"
+
+using namespace test;
+
+namespace {
+
+class CameraView : public ::testing::Test {
+protected:
+    GameEngine e;
+    VirtualControls* controls = nullptr;
+
+    CameraView() {
+        e.addRunSystems();
+        controls = e.system<TouchInput>()->source<VirtualControls>();
+    }
+    void start(int level) {
+        e.prefs().setInt("Level", level);
+        e.scenes().loadNow("Gameplay");
+        e.frames(30);
+    }
+    Vec3 hero() { return e.at("Hero").transform().position(); }
+    Vec3 target() { return e.at("Hero/CameraTarget").transform().position(); }
+    Vec3 camera() { return e.at("Cameras/CarCamera/Main Camera").transform().position(); }
+    PhysicsWorld& physics() { return *e.system<PhysicsWorld>(); }
+
+    // What stands on the line from the hero's head to the camera, if anything but the hero himself.
+    std::optional<RaycastHit> blockerOfView() {
+        const Vec3 line = camera() - target();
+        const std::uint32_t notTheHero = PhysicsWorld::defaultQueryLayers & ~e.project().layers.mask({"Player"});
+        return physics().raycast(target(), glm::normalize(line), glm::length(line), notTheHero, TriggerInteraction::Ignore);
+    }
+    std::string describe(const std::optional<RaycastHit>& hit) {
+        return hit ? hit->collider->object().path() + " at " + std::to_string(hit->distance) + " m" : "nothing";
+    }
+};
+
+TEST_F(CameraView, FromEveryLevelsStartWalkingForwardMovesTheHeroOrTheCameraShowsWhatStopsHim) {
+    for (int level = 0; level < 10; ++level) {
+        start(level);
+        const Vec3 from = hero();
+        controls->setAxis(Axis::Vertical, 1);
+        e.frames(180);
+        controls->setAxis(Axis::Vertical, 0);
+        const Vec3 moved = hero() - from;
+        const float distance = glm::length(Vec3(moved.x, 0, moved.z));
+        if (distance >= 3) continue;
+        // Stopped: whatever stands in his way must show beside or above him, seen from the camera.
+        const Transform& t = e.at("Hero").transform();
+        const auto wall = physics().raycast(hero() + math::up, t.forward(), 1.5f);
+        ASSERT_TRUE(wall) << "level " << level << ": the hero moved " << distance << " m and nothing is in his way";
+        bool shown = false;
+        for (float up = 0; up <= 3 && !shown; up += 0.25f) {
+            const Vec3 toWall = wall->point + math::up * up - camera();
+            const auto seen = physics().raycast(camera(), glm::normalize(toWall), glm::length(toWall) + 0.05f);
+            shown = seen && seen->collider == wall->collider;
+        }
+        EXPECT_TRUE(shown) << "level " << level << ": the hero moved " << distance << " m, stopped by "
+                           << describe(wall) << ", which the camera does not show";
+    }
+}
+
+TEST_F(CameraView, AfterMouseLookSweepsTheLineFromTheCameraToTheHeroIsClear) {
+    start(0);
+    // A wall just behind the hero, where the camera would otherwise sit.
+    SceneObject& wall = e.activeScene().createObject("Test wall");
+    wall.transform().setPosition(hero() + Vec3(0, 2, -2.5f));
+    wall.addComponent<BoxCollider>().setSize({12, 4, 0.5f});
+    e.frames(2);
+    struct Sweep {
+        float mouseX, mouseY;
+        int frames;
+    };
+    for (const Sweep s : {Sweep{0, 0, 30}, Sweep{1, 0, 40}, Sweep{-1, 0, 90}, Sweep{0, 1, 40}, Sweep{0, -1, 60},
+                          Sweep{1, 0.5f, 60}, Sweep{-0.5f, -1, 45}}) {
+        for (int i = 0; i < s.frames; ++i) {
+            controls->setAxis(Axis::MouseX, s.mouseX);
+            controls->setAxis(Axis::MouseY, s.mouseY);
+            e.frames(1);
+        }
+        controls->setAxis(Axis::MouseX, 0);
+        controls->setAxis(Axis::MouseY, 0);
+        e.frames(1);
+        EXPECT_FALSE(blockerOfView()) << "after a look of (" << s.mouseX << ", " << s.mouseY << "): "
+                                      << describe(blockerOfView()) << " hides the hero";
+    }
+}
+
+}  // namespace

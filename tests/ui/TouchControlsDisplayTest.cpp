@@ -1,0 +1,95 @@
+// The Gameplay HUD shows the on-screen controls to a player using touch and key hints to one using keys or a
+// pad, the hints naming what the live bindings bind.
+#include <gtest/gtest.h>
+
+#include "platform/input/GamepadSource.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/Ui.h"
+#include "support/GameEngine.h"
+#include "ui/KeyHint.h"
+#include "ui/TouchControlsDisplay.h"
+
+using namespace test;
+using namespace game;
+
+namespace {
+
+class DesktopHud : public ::testing::Test {
+protected:
+    GameEngine e;
+    TouchInput* input = nullptr;
+
+    DesktopHud() {
+        e.addRunSystems();
+        input = e.system<TouchInput>();
+        e.scenes().loadNow("Gameplay");
+        e.frames(2);
+    }
+    float touchAlpha() { return e.get<CanvasGroup>("HUD/Canvas/Controls/PlayerControls").alpha; }
+    bool hintsShown() { return e.at("HUD/Canvas/KeyHints").activeInHierarchy(); }
+    const std::string& hint(const char* name) {
+        return e.get<Text>(std::string("HUD/Canvas/KeyHints/") + name + "/Label").text;
+    }
+    template <class Source> void tap(KeyCode key) {
+        input->source<Source>()->press(key);
+        e.frames(1);
+        input->source<Source>()->release(key);
+        e.frames(1);
+    }
+};
+
+TEST_F(DesktopHud, TouchControlsHideAfterAKeyAndShowAfterATouch) {
+    EXPECT_EQ(touchAlpha(), 0) << "a desktop game starts with the keyboard";
+    EXPECT_TRUE(hintsShown());
+
+    tap<VirtualControls>(KeyCode::Space);
+    EXPECT_EQ(touchAlpha(), 1) << "after a touch on the jump button";
+    EXPECT_FALSE(hintsShown());
+    EXPECT_TRUE(e.get<CanvasGroup>("HUD/Canvas/Controls/PlayerControls").blocksRaycasts);
+
+    tap<KeyboardMouseSource>(KeyCode::W);
+    EXPECT_EQ(touchAlpha(), 0) << "after a key";
+    EXPECT_TRUE(hintsShown());
+
+    input->source<VirtualControls>()->setStick({0, 1});
+    e.frames(1);
+    EXPECT_EQ(touchAlpha(), 1) << "after a push on the on-screen stick";
+    input->source<VirtualControls>()->setStick({0, 0});
+
+    input->source<GamepadSource>()->press(GamepadButton::South);
+    e.frames(1);
+    EXPECT_EQ(touchAlpha(), 0) << "after a pad button";
+}
+
+TEST_F(DesktopHud, HintsNameTheBoundKeyOrPadButtonAndFollowARebinding) {
+    EXPECT_EQ(hint("Jump"), "Space  Jump");
+    EXPECT_EQ(hint("Punch"), "Home  Punch");
+    EXPECT_EQ(hint("Beam"), "G  Beam");
+
+    InputBindings rebound = input->bindings();
+    rebound.find("jump")->keys = {KeyCode::J};
+    rebound.find("jump")->buttons = {GamepadButton::RightTrigger};
+    rebound.find("beam")->keys.clear();
+    input->setBindings(rebound);
+    e.frames(1);
+    EXPECT_EQ(hint("Jump"), "J  Jump");
+    EXPECT_EQ(hint("Beam"), "unbound  Beam");
+
+    input->source<GamepadSource>()->press(GamepadButton::East);
+    e.frames(1);
+    EXPECT_EQ(hint("Jump"), "RightTrigger  Jump") << "a pad player reads the pad's buttons";
+    EXPECT_EQ(hint("Fly"), "East  Fly");
+}
+
+TEST_F(DesktopHud, AHintHidesWithTheButtonItStandsFor) {
+    e.at("HUD/Canvas/Controls/PlayerControls/Jump").setActive(false);
+    e.frames(1);
+    EXPECT_FALSE(e.get<Text>("HUD/Canvas/KeyHints/Jump/Label").enabled());
+    EXPECT_TRUE(e.get<Text>("HUD/Canvas/KeyHints/Punch/Label").enabled());
+    e.at("HUD/Canvas/Controls/PlayerControls/Jump").setActive(true);
+    e.frames(1);
+    EXPECT_TRUE(e.get<Text>("HUD/Canvas/KeyHints/Jump/Label").enabled());
+}
+
+}  // namespace
