@@ -27,7 +27,8 @@ protected:
     void start(int level) {
         e.prefs().setInt("Level", level);
         e.scenes().loadNow("Gameplay");
-        e.frames(30);
+        // Past the opening shot of the first objective (2 s in, about 4 s long), which holds the controls.
+        e.frames(60 * 7);
     }
     Vec3 hero() { return e.at("Hero").transform().position(); }
     Vec3 target() { return e.at("Hero/CameraTarget").transform().position(); }
