@@ -119,7 +119,7 @@ BENCHMARK(BM_RenderCity)->Unit(benchmark::kMillisecond)->UseRealTime();
 // at 1280 x 720 on two cores of Mesa's software renderer:
 //   taskset -c 0,1 env LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/bench/skyline_bench --benchmark_filter=Sandbox   (one command line)
-void runShippedScene(benchmark::State& state, const char* scene) {
+void runShippedScene(benchmark::State& state, const char* scene, ShadowQuality shadows = ShadowQuality::High) {
     if (!haveDisplay(state)) return;
     game::registerTypes();
     const auto dataDir = std::filesystem::temp_directory_path() / "skyline-bench-settings";
@@ -132,15 +132,20 @@ void runShippedScene(benchmark::State& state, const char* scene) {
     e.scenes().loadNow(scene);
     WindowSettings window;
     window.vsync = false;
-    measureFrames(state, e, addRenderer(e, window));
+    Renderer& renderer = addRenderer(e, window);
+    renderer.setShadowQuality(shadows);
+    measureFrames(state, e, renderer);
 }
 
 // The Sandbox: the hero, enemies and fires in a small arena.
 void BM_RenderSandbox(benchmark::State& state) { runShippedScene(state, "Sandbox"); }
 BENCHMARK(BM_RenderSandbox)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The Gameplay scene at the start of the first level: the city, the hero and the mission's HUD.
-void BM_RenderGameplay(benchmark::State& state) { runShippedScene(state, "Gameplay"); }
-BENCHMARK(BM_RenderGameplay)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The Gameplay scene at the start of the first level: the city, the hero and the mission's HUD, with the
+// shadows off (0), low (1) and high (2).
+void BM_RenderGameplay(benchmark::State& state) {
+    runShippedScene(state, "Gameplay", static_cast<ShadowQuality>(state.range(0)));
+}
+BENCHMARK(BM_RenderGameplay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

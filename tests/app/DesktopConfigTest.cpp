@@ -32,9 +32,13 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
     EXPECT_TRUE(none.vsync);
     EXPECT_TRUE(none.pauseOnFocusLoss);
     EXPECT_TRUE(none.subtitles);
+    EXPECT_EQ(none.shadows, engine::ShadowQuality::High);
+    EXPECT_TRUE(none.screenShake);
     const app::DesktopConfig c = f.load(
-        R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false}, "pauseOnFocusLoss": false,
-            "subtitles": false})");
+        R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false, "shadows": "low",
+                        "screenShake": false}, "pauseOnFocusLoss": false, "subtitles": false})");
+    EXPECT_EQ(c.shadows, engine::ShadowQuality::Low);
+    EXPECT_FALSE(c.screenShake);
     EXPECT_EQ(c.width, 1920);
     EXPECT_EQ(c.height, 1080);
     EXPECT_TRUE(c.fullscreen);
@@ -47,14 +51,17 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
 TEST(DesktopConfig, ReportsEachBadKeyWithTheFileAndKeepsItsDefault) {
     ConfigFile f;
     const app::DesktopConfig c = f.load(
-        R"({"display": {"resolution": "big", "fullscreen": true, "vsync": "yes", "gamma": 2}, "volume": 3})");
+        R"({"display": {"resolution": "big", "fullscreen": true, "vsync": "yes", "gamma": 2, "shadows": "ultra"},
+            "volume": 3})");
+    EXPECT_EQ(c.shadows, engine::ShadowQuality::High);
     EXPECT_TRUE(c.fullscreen) << "the good keys still apply";
     EXPECT_TRUE(c.vsync);
     EXPECT_EQ(c.width, 1280);
     const std::string err = f.err.str();
     for (const char* expected : {"config.json: display.resolution: expected \"WIDTHxHEIGHT\"",
                                  "config.json: display.vsync: expected true or false", "config.json: display.gamma: unknown key",
-                                 "config.json: volume: unknown key"})
+                                 "config.json: volume: unknown key",
+                                 R"(config.json: display.shadows: expected "high", "low" or "off", got "ultra"; using "high")"})
         EXPECT_NE(err.find(expected), std::string::npos) << expected << "\n" << err;
 }
 
@@ -91,7 +98,8 @@ TEST(DesktopConfig, ParsesResolutions) {
 TEST(DisplayOptions, OverrideTheFileForOneRun) {
     std::ostringstream out, err;
     const app::ParseResult r = app::parseArguments(
-        {"--fullscreen", "--resolution", "800x600", "--vsync", "off", "--screenshot", "a.png", "--screenshot-frame", "9"},
+        {"--fullscreen", "--resolution", "800x600", "--vsync", "off", "--screenshot", "a.png", "--screenshot-frame", "9",
+         "--shadows", "off", "--screen-shake", "off"},
         out, err);
     ASSERT_TRUE(r.options) << err.str();
     EXPECT_EQ(r.options->fullscreen, true);
@@ -99,6 +107,8 @@ TEST(DisplayOptions, OverrideTheFileForOneRun) {
     EXPECT_EQ(r.options->vsync, false);
     EXPECT_EQ(r.options->screenshot, "a.png");
     EXPECT_EQ(r.options->screenshotFrame, 9);
+    EXPECT_EQ(r.options->shadows, engine::ShadowQuality::Off);
+    EXPECT_EQ(r.options->screenShake, false);
     const app::ParseResult plain = app::parseArguments({}, out, err);
     EXPECT_FALSE(plain.options->fullscreen) << "unset: the file decides";
     EXPECT_FALSE(plain.options->vsync);
@@ -129,6 +139,8 @@ TEST(DisplayOptions, RejectsMalformedValues) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{"--resolution", "wide"}, "WIDTHxHEIGHT"},
         {{"--vsync", "maybe"}, "on or off"},
+        {{"--shadows", "ultra"}, "high, low or off"},
+        {{"--screen-shake", "yes"}, "on or off"},
         {{"--windowed", "--fullscreen"}, "cannot be used together"},
         {{"--screenshot-frame", "0"}, "frame number from 1"},
         {{"--headless", "--screenshot", "a.png"}, "needs the window"},

@@ -94,7 +94,9 @@ TEST(AdvancedEnemy, ThirtyTwoShotsThenOneReloadAndItShootsAgain) {
         s.a.frames(1);
         reloads += s.enemy->isReloading && !wasReloading;
         wasReloading = s.enemy->isReloading;
-        if (s.shots() == 32 && reloads == 0) EXPECT_EQ(s.gun->bulletRemaining, 0);
+        if (s.shots() == 32 && reloads == 0) {
+            EXPECT_EQ(s.gun->bulletRemaining, 0);
+        }
     }
     EXPECT_EQ(s.shots(), 40);
     EXPECT_EQ(reloads, 1);

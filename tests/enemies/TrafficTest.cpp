@@ -63,7 +63,9 @@ TEST(DestructableVehicle, DestroyedStopsItReportsOneTaskAndSwitchesItOffAfterTwo
         EXPECT_NEAR(r.follower().distance, 6, 0.2f);
         r.car->Destroyed();
         r.car->Destroyed();
-        if (withLevel) EXPECT_EQ(r.level->tasks, 1);
+        if (withLevel) {
+            EXPECT_EQ(r.level->tasks, 1);
+        }
         EXPECT_TRUE(r.car->destroyed);
         const float stoppedAt = r.follower().distance;
         r.a.frames(148);

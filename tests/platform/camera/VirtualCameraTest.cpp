@@ -181,3 +181,28 @@ TEST(FreeLookCamera, NoiseGainFollowsTheRigsLikeTheOrbit) {
 }
 
 }  // namespace
+
+TEST(FreeLookCamera, AJoltShakesItAndDiesAwayAndTheShakeSettingStillsEverything) {
+    CameraRig r;
+    FreeLookCamera& f = r.freeLook();
+    r.e.frames(1);
+    const Quat still = r.main.transform().rotation();
+    auto largestOver = [&](int frames) {
+        float largest = 0;
+        for (int i = 0; i < frames; ++i) {
+            r.e.frames(1);
+            largest = std::max(largest, angleBetween(r.main.transform().rotation(), still));
+        }
+        return largest;
+    };
+    r.system.shake(1);
+    EXPECT_GT(largestOver(20), 1.0f) << "a full jolt shakes by degrees";
+    largestOver(60);
+    EXPECT_EQ(r.system.jolt(), 0) << "gone after about a second";
+    EXPECT_LT(angleBetween(r.main.transform().rotation(), still), 1e-3f);
+
+    r.system.setShakeEnabled(false);
+    r.system.shake(1);
+    for (int i = 0; i < 3; ++i) f.rig(i).noise.amplitudeGain = 1;
+    EXPECT_LT(largestOver(30), 1e-3f) << "neither jolts nor the rigs' noise shake with shaking off";
+}
