@@ -1,5 +1,5 @@
-// Navigation: one crowd update of 30 agents walking through our components, timed side by side with a bare
-// Detour crowd of 30 agents with the same parameters on the same mesh.
+// Navigation: one crowd update of 30 and of 128 agents walking through our components, timed side by side with
+// a bare Detour crowd of as many agents with the same parameters on the same mesh.
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
@@ -21,7 +21,7 @@ using namespace engine;
 
 namespace {
 
-constexpr int agentCount = 30;
+constexpr int rowLength = 30;
 constexpr float frame = 1.0f / 60.0f;
 // Agents walk between two rows 36 m apart; every 600 frames they turn round, so the crowd never comes to rest.
 // Both runs take the same number of frames, so they time the same walk.
@@ -37,8 +37,12 @@ const std::vector<Box> level = {
     {{0, 1, 8}, {10, 2, 1}, false},      {{10, 1, 10}, {2, 2, 6}, false},
 };
 
-Vec3 start(int i) { return {-14.5f + i, 0, -18}; }
-Vec3 goal(int i, int leg) { return {14.5f - i, 0, leg % 2 == 0 ? 18.0f : -18.0f}; }
+// Rows of 30, 1.5 m apart.
+Vec3 start(int i) { return {-14.5f + i % rowLength, 0, -18 + 1.5f * (i / rowLength)}; }
+Vec3 goal(int i, int leg) {
+    const float z = 18 - 1.5f * (i / rowLength);
+    return {14.5f - i % rowLength, 0, leg % 2 == 0 ? z : -z};
+}
 
 NavGeometry levelGeometry() {
     NavGeometry g;
@@ -54,13 +58,14 @@ NavGeometry levelGeometry() {
     return g;
 }
 
-// 30 agents walking through our components.
+// Agents walking through our components.
 struct ComponentCrowd {
     Engine engine;
+    int agentCount;
     std::vector<NavMeshAgent*> agents;
     int frames = 0;
 
-    ComponentCrowd() {
+    explicit ComponentCrowd(int count) : agentCount(count) {
         engine.log().setEcho(false);
         auto& nav = engine.addSystem<NavMesh>(engine);
         for (const Box& b : level) {
@@ -85,17 +90,18 @@ struct ComponentCrowd {
     }
 };
 
-// The same 30 agents on a bare Detour crowd with the same parameters on the same mesh.
+// The same agents on a bare Detour crowd with the same parameters on the same mesh.
 struct BareCrowd {
+    int agentCount;
     NavMeshBuildResult built = buildNavMesh(levelGeometry(), NavMeshBuildSettings{});
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query{dtAllocNavMeshQuery(), dtFreeNavMeshQuery};
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd{dtAllocCrowd(), dtFreeCrowd};
     dtQueryFilter filter;
     int frames = 0;
 
-    BareCrowd() {
+    explicit BareCrowd(int count) : agentCount(count) {
         query->init(built.mesh.get(), 2048);
-        crowd->init(64, 0.5f, built.mesh.get());
+        crowd->init(agentCount, 0.5f, built.mesh.get());
         for (int i = 0; i < agentCount; ++i) {
             dtCrowdAgentParams p{};
             p.radius = 0.5f;
@@ -127,9 +133,10 @@ struct BareCrowd {
 };
 
 // Both crowds take the same frames side by side; the time is ours, `ratio` is ours over Detour's alone.
-void BM_CrowdUpdate30Agents(benchmark::State& state) {
-    ComponentCrowd ours;
-    BareCrowd bare;
+void BM_CrowdUpdate(benchmark::State& state) {
+    const int agentCount = static_cast<int>(state.range(0));
+    ComponentCrowd ours(agentCount);
+    BareCrowd bare(agentCount);
     using Clock = std::chrono::steady_clock;
     double oursTotal = 0, bareTotal = 0;
     for (auto _ : state) {
@@ -146,6 +153,6 @@ void BM_CrowdUpdate30Agents(benchmark::State& state) {
     state.counters["bare_us"] = bareTotal / static_cast<double>(state.iterations()) * 1e6;
     state.counters["ratio"] = bareTotal > 0 ? oursTotal / bareTotal : 0;
 }
-BENCHMARK(BM_CrowdUpdate30Agents)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3 * framesPerLeg);
+BENCHMARK(BM_CrowdUpdate)->Arg(30)->Arg(128)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3 * framesPerLeg);
 
 }  // namespace

@@ -10,11 +10,13 @@
 #include "GameTypes.h"
 #include "app/DesktopConfig.h"
 #include "app/Pilot.h"
+#include "app/Session.h"
 #include "app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/device/Device.h"
+#include "platform/settings/DataDirectoryLock.h"
 #include "platform/settings/StoredSettings.h"
 
 namespace app {
@@ -40,6 +42,16 @@ constexpr const char* usage = R"(Usage: skyline [options]
                          only with its application key stored under AdAppKey
                          (--set-string AdAppKey=KEY)
   --online yes|no        report the internet as reachable or not (default: probe the network)
+  --input-script EVENTS  type keys from the program itself, through the same path as the keyboard:
+                         EVENTS such as "30:W:down 90:LeftShift:down 150:W:up" press or let go of a key
+                         just before that frame (key names as for --bind); may be repeated. In the window
+                         every frame then lasts 1/60 s, so the run plays the same each time
+  --record-input FILE    write every input event with its frame to FILE, to play the run again
+  --replay FILE          play a recorded run again: its scene, seed, settings presets, controls and input
+                         (the devices are not listened to), to its last frame unless --frames says
+                         otherwise. With --trace, both write a state hash every 60 frames and at the end
+  --perf-report FILE     write the frame times at the end (update, physics, animation, render and the
+                         whole frame: median, 99th percentile, worst and mean, in ms)
 
 Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/config.json):
   --windowed             play in a window
@@ -51,10 +63,6 @@ Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/
   --screenshot PATH      save frame N (--screenshot-frame, default 1) as a PNG to PATH and exit
   --screenshot-frame N
   --screenshot-at N:PATH save frame N as a PNG to PATH; may be repeated, and the last one ends the run
-  --input-script EVENTS  type keys from the program itself, through the same path as the keyboard:
-                         EVENTS such as "30:W:down 90:LeftShift:down 150:W:up" press or let go of a key
-                         just before that frame (key names as for --bind); may be repeated. Every frame
-                         then lasts 1/60 s, so the run plays the same each time
   --trace-object PATH    with --trace, each screenshot's line holds the world position of the object at
                          PATH ("Hero"); may be repeated
 
@@ -71,8 +79,8 @@ Autoplay (the game plays itself through a virtual gamepad; the run ends with the
                          when the level fails or takes over 10 minutes of game time
 Actions: jump, punch, aim, beam, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
 lookLeft, lookRight, lookUp, lookDown, climb, descend.
-In the window, F1 opens the controls menu, F3 shows the frame rate and F12 saves a screenshot to the data
-directory.
+In the window, F1 opens the controls menu, F3 shows the frame rate and time and F12 saves a screenshot to
+the data directory.
 )";
 
 constexpr float headlessFrame = 1.0f / 60.0f;
@@ -268,6 +276,9 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             if (!value(v)) return fail(a + " needs a value");
             std::string error;
             if (!addControlFlag(a, v, o.controls, error)) return fail(error);
+        } else if (a == "--record-input" || a == "--replay" || a == "--perf-report") {
+            if (!value(v)) return fail(a + " needs a value");
+            (a == "--record-input" ? o.recordFile : a == "--replay" ? o.replayFile : o.perfReport) = v;
         } else if (a == "--scene" || a == "--scene-file" || a == "--data-dir" || a == "--trace" || a == "--frames" ||
                    a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string" || a == "--ads" ||
                    a == "--online" || a == "--autoplay-level") {
@@ -305,7 +316,8 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
     if (!o.scene.empty() && !o.sceneFile.empty()) return fail("--scene and --scene-file cannot be used together");
     if (o.headless && (!o.screenshot.empty() || !o.screenshotsAt.empty()))
         return fail("--screenshot needs the window; it cannot be used with --headless");
-    if (o.headless && !o.inputScript.empty()) return fail("--input-script needs the window; it cannot be used with --headless");
+    if (!o.replayFile.empty() && !o.inputScript.empty())
+        return fail("--replay and --input-script cannot be used together: the recording holds the input");
     return {std::move(o), exitOk};
 }
 
@@ -315,7 +327,20 @@ ControlsConfig runningControls(const ControlsConfig& fromFile, const Options& op
     return controls;
 }
 
-int run(const Options& options, std::ostream& err, const WindowedRun& windowed) {
+int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
+    Options options = given;
+    std::optional<engine::InputRecording> replay;
+    if (!options.replayFile.empty()) {
+        try {
+            replay = engine::readInputRecording(options.replayFile);
+            applyRecordedRun(replay->run, options);
+        } catch (const std::exception& e) {
+            err << "skyline: --replay: " << e.what() << "\n";
+            return exitUsage;
+        }
+        if (!options.frames) options.frames = replay->frames;
+    }
+
     game::registerTypes();
     engine::ProjectSettings project;
     try {
@@ -327,10 +352,17 @@ int run(const Options& options, std::ostream& err, const WindowedRun& windowed) 
     engine::Engine engine(std::move(project), options.assetDir);
     engine.random().seed(options.seed);
 
+    std::unique_ptr<engine::DataDirectoryLock> dataLock;
     std::unique_ptr<engine::StoredSettings> settings;
     try {
         if (!options.traceFile.empty()) engine.setTrace(std::make_unique<engine::Trace>(options.traceFile));
         const auto dir = options.dataDir.empty() ? engine::StoredSettings::defaultDirectory() : options.dataDir;
+        dataLock = engine::DataDirectoryLock::acquire(dir);
+        if (!dataLock) {
+            err << "skyline: another copy of the game is using the data directory " << dir.string()
+                << " (close it, or start this one with --data-dir DIR)\n";
+            return exitUsage;
+        }
         settings = engine::StoredSettings::open(dir / engine::StoredSettings::fileName,
                                                 [&](const std::string& warning) { engine.log().warning(warning); });
     } catch (const std::exception& e) {
@@ -367,21 +399,41 @@ int run(const Options& options, std::ostream& err, const WindowedRun& windowed) 
         return exitUsage;
     }
 
+    Session session(engine, options, replay ? &*replay : nullptr);
     int status = exitOk;
     if (!options.headless && windowed) {
-        status = windowed(engine, options, err);
-    } else if (options.frames || pilot) {
-        // As fast as the machine goes: a count of frames, or the pilot's level.
-        for (long long i = 0; (!options.frames || i < *options.frames) && !device.quitRequested(); ++i)
-            engine.step(headlessFrame);
+        status = windowed(engine, options, session, err);
     } else {
-        // Paced at the fixed frame rate until interrupted or the game quits.
-        auto next = std::chrono::steady_clock::now();
-        while (!device.quitRequested()) {
-            engine.step(headlessFrame);
-            next += std::chrono::microseconds(16667);
-            std::this_thread::sleep_until(next);
+        // Headless there is no configuration file: the standard controls with this run's changes.
+        const ControlsConfig controls = runningControls(ControlsConfig{}, options);
+        applyControls(engine, controls);
+        engine::InputFeed feed(engine);
+        try {
+            session.attach(feed, true, controls);
+        } catch (const std::runtime_error& e) {
+            err << "skyline: " << e.what() << "\n";
+            return exitUsage;
         }
+        using Clock = std::chrono::steady_clock;
+        auto frame = [&] {
+            session.beforeFrame();
+            const auto start = Clock::now();
+            engine.step(headlessFrame);
+            session.afterFrame(std::chrono::duration<double>(Clock::now() - start).count());
+        };
+        if (options.frames || pilot) {
+            // As fast as the machine goes: a count of frames, or the pilot's level.
+            for (long long i = 0; (!options.frames || i < *options.frames) && !device.quitRequested(); ++i) frame();
+        } else {
+            // Paced at the fixed frame rate until interrupted or the game quits.
+            auto next = Clock::now();
+            while (!device.quitRequested()) {
+                frame();
+                next += std::chrono::microseconds(16667);
+                std::this_thread::sleep_until(next);
+            }
+        }
+        if (!session.finish(err)) status = 1;
     }
     if (pilot && !pilot->finished()) {
         err << "skyline: autoplay: "

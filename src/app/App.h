@@ -16,6 +16,10 @@ class Engine;
 }
 
 namespace app {
+class Session;
+}
+
+namespace app {
 
 struct SettingPreset {
     enum class Kind { Int, Float, String } kind;
@@ -48,6 +52,9 @@ struct Options {
     std::vector<engine::ScheduledScreenshot> screenshotsAt;  // --screenshot-at: the last one ends the run
     std::vector<engine::ScriptedKey> inputScript;             // keys typed by the program itself
     std::vector<std::string> tracedObjects;                   // positions traced with each screenshot
+    std::filesystem::path recordFile;  // --record-input: every input event with its frame
+    std::filesystem::path replayFile;  // --replay: a recording played back in place of the devices
+    std::filesystem::path perfReport;  // --perf-report: the frame-time summary written at the end
     // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
     nlohmann::json controls = nlohmann::json::object();
     std::optional<int> autoplayLevel;  // --autoplay-level: the pilot plays this level of Gameplay, then the run ends
@@ -55,7 +62,8 @@ struct Options {
 
 // Exit statuses of the program.
 inline constexpr int exitOk = 0;
-inline constexpr int exitUsage = 2;  // unknown flag, malformed value, or a scene that does not load
+inline constexpr int exitUsage = 2;  // unknown flag, malformed value, a scene that does not load, or a data
+                                    // directory in use by another copy
 inline constexpr int exitAutoplayFailed = 3;  // the autoplay pilot did not finish its level
 
 struct ParseResult {
@@ -69,7 +77,7 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
 ControlsConfig runningControls(const ControlsConfig& fromFile, const Options& options);
 
 // Opens the window over the loaded engine and runs it; the program supplies it, as it links the renderer.
-using WindowedRun = std::function<int(engine::Engine&, const Options&, std::ostream& err)>;
+using WindowedRun = std::function<int(engine::Engine&, const Options&, Session&, std::ostream& err)>;
 int run(const Options& options, std::ostream& err, const WindowedRun& windowed = {});
 int main(int argc, char** argv, const WindowedRun& windowed = {});
 

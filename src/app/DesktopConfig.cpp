@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 #include <tuple>
+
+#include "platform/data/Assets.h"
+#include "platform/data/AtomicFile.h"
 
 namespace app {
 
@@ -91,12 +92,15 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
     DesktopConfig config;
     if (file.empty() || !std::filesystem::exists(file)) return config;
     Reader reader(file, err);
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        err << "skyline: " << file.string() << ": not a JSON object; using the default display settings\n";
+    nlohmann::json doc;
+    try {
+        doc = engine::readJsonFile(file);
+    } catch (const std::exception& e) {
+        err << "skyline: " << e.what() << "; using the default settings\n";
+        return config;
+    }
+    if (!doc.is_object()) {
+        err << "skyline: " << file.string() << ": not a JSON object; using the default settings\n";
         return config;
     }
     reader.unknownKeys(doc, {"display", "pauseOnFocusLoss", "subtitles", "controls"}, "");
@@ -150,14 +154,13 @@ bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& c
         {"subtitles", config.subtitles},
         {"controls", controlsToJson(config.controls)},
     };
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file);
-    out << doc.dump(2) << "\n";
-    out.close();
-    if (out) return true;
-    err << "skyline: " << file.string() << ": cannot write the configuration\n";
-    return false;
+    try {
+        engine::writeFileAtomically(file, doc.dump(2) + "\n");
+        return true;
+    } catch (const std::exception& e) {
+        err << "skyline: cannot save the configuration: " << e.what() << "\n";
+        return false;
+    }
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/ControlsMenu.h"
 #include "app/DesktopConfig.h"
+#include "app/Session.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
@@ -15,7 +16,7 @@
 
 namespace app {
 
-int runWindowed(engine::Engine& engine, const Options& options, std::ostream& err) {
+int runWindowed(engine::Engine& engine, const Options& options, Session& session, std::ostream& err) {
     const std::filesystem::path configFile = defaultConfigFile();
     const DesktopConfig config = loadDesktopConfig(configFile, err);
     engine::WindowSettings window;
@@ -51,7 +52,12 @@ int runWindowed(engine::Engine& engine, const Options& options, std::ostream& er
     applyControls(engine, controls);
     ControlsMenu menu(config, controls, configFile, [&](const ControlsConfig& c) { applyControls(engine, c); }, err);
     loop.menu = &menu;
-    return engine::runFrameLoop(engine, *renderer, loop, err);
+    loop.replaying = !options.replayFile.empty();
+    loop.attachInput = [&](engine::InputFeed& feed) { session.attach(feed, false, controls); };
+    loop.beforeFrame = [&] { session.beforeFrame(); };
+    loop.afterFrame = [&](double whole) { session.afterFrame(whole); };
+    const int status = engine::runFrameLoop(engine, *renderer, loop, err);
+    return session.finish(err) ? status : 1;
 }
 
 }  // namespace app

@@ -1,7 +1,12 @@
 // Desktop display settings: the configuration file, its problems, and the command line that overrides it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 
@@ -72,6 +77,50 @@ TEST(DesktopConfig, AFileThatIsNotJsonGivesTheDefaults) {
         EXPECT_EQ(c.width, 1280) << text;
         EXPECT_TRUE(c.vsync);
         EXPECT_NE(f.err.str().find(f.path.string()), std::string::npos) << f.err.str();
+    }
+}
+
+TEST(DesktopConfig, AParseErrorSaysTheLineAndColumn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"display\": {\"resolution\": \"1x1\"},\n \"pauseOnFocusLoss\": 1e999}", "line 2, column"},
+        {"{\n\n  \"display\": }", "line 3, column 14"},
+    };
+    for (const auto& [text, where] : cases) {
+        ConfigFile f;
+        EXPECT_EQ(f.load(text).width, 1280) << text;
+        const std::string err = f.err.str();
+        EXPECT_NE(err.find(f.path.string() + ": " + where), std::string::npos) << err;
+        EXPECT_NE(err.find("using the default settings"), std::string::npos) << err;
+    }
+}
+
+// A save killed at any moment leaves the old file or the new one, never a cut-off one that would drop the
+// player's controls at the next start.
+TEST(DesktopConfig, ASaveKilledHalfwayLeavesTheOldOrTheNewFile) {
+    TempDir dir;
+    const auto file = dir.path / "config.json";
+    app::DesktopConfig small, large;
+    large.width = 1920;
+    large.height = 1080;
+    large.controls.look.sensitivity = 2.5f;
+    large.controls.look.invertY = true;
+    std::ostringstream ignored;
+    ASSERT_TRUE(app::saveDesktopConfig(file, small, ignored));
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) app::saveDesktopConfig(file, i % 2 ? small : large, ignored);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 3000));
+        ::kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        std::ostringstream err;
+        const app::DesktopConfig read = app::loadDesktopConfig(file, err);
+        ASSERT_EQ(err.str(), "") << "after kill " << round;
+        EXPECT_TRUE(read.width == small.width || read.width == large.width);
+        EXPECT_EQ(read.controls, read.width == small.width ? small.controls : large.controls);
     }
 }
 
@@ -154,7 +203,8 @@ TEST(DisplayOptions, RejectsMalformedValues) {
         {{"--input-script", "30:W:held"}, "FRAME:KEY:down"},
         {{"--input-script", "30:Spcae:down"}, "'Spcae' is not a key name"},
         {{"--input-script", "30:Mouse0:down"}, "'Mouse0' is not a key name"},
-        {{"--headless", "--input-script", "30:W:down"}, "needs the window"},
+        {{"--replay", "run.jsonl", "--input-script", "30:W:down"}, "cannot be used together"},
+        {{"--record-input"}, "needs a value"},
     };
     for (const auto& [args, message] : cases) {
         std::ostringstream out, err;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/render/FrameLoop.h"
+#include "platform/render/OverlayMenu.h"
 #include "platform/render/Renderer.h"
 #include "render/Pixels.h"
 #include "support/GameEngine.h"
@@ -78,6 +79,35 @@ TEST(FrameLoop, TheTimeOutOfFocusIsNotGameTime) {
     EXPECT_GE(SDL_GetTicks64() - start, 400u) << "the loop waited for the focus";
     EXPECT_EQ(e.time().frameCount, 4);
     EXPECT_LT(e.time().unscaledTime - before, 0.3) << "the 0.4 s away did not count";
+}
+
+
+
+struct KeyMenu : OverlayMenu {
+    bool open = false;
+    std::vector<KeyCode> keys;
+    bool isOpen() const override { return open; }
+    void setOpen(bool o) override { open = o; }
+    void keyPressed(KeyCode key) override { keys.push_back(key); }
+    void buttonPressed(GamepadButton) override {}
+    std::string text() const override { return "menu"; }
+};
+
+// A script that opens the menu keeps counting frames while the game stands still, so it can work the menu
+// and close it again, and the run ends where the script says.
+TEST(FrameLoop, AScriptThatOpensTheMenuGoesOnAndClosesIt) {
+    LoopEngine e;
+    KeyMenu menu;
+    FrameLoopSettings loop;
+    loop.menu = &menu;
+    loop.frames = 40;
+    loop.script = {{10, KeyCode::F1, true},        {11, KeyCode::F1, false},        {20, KeyCode::DownArrow, true},
+                   {21, KeyCode::DownArrow, false}, {30, KeyCode::F1, true}, {31, KeyCode::F1, false}};
+    std::ostringstream err;
+    EXPECT_EQ(runFrameLoop(e, e.renderer, loop, err), 0) << err.str();
+    EXPECT_FALSE(menu.open);
+    EXPECT_EQ(menu.keys, std::vector<KeyCode>{KeyCode::DownArrow});
+    EXPECT_EQ(e.time().frameCount, 20) << "frames 10 to 29 were the menu's; the game stood still";
 }
 
 }  // namespace

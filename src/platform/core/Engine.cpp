@@ -1,5 +1,7 @@
 #include "platform/core/Engine.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/core/SceneManager.h"
@@ -65,20 +67,35 @@ void Engine::step(float realDelta) {
     t.deltaTime = t.unscaledDeltaTime * t.timeScale;
     t.time += t.deltaTime;
 
+    using Clock = std::chrono::steady_clock;
+    auto seconds = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
+    const auto start = Clock::now();
     for (auto& s : systems_) s->beginFrame(*this);
+    const auto physicsStart = Clock::now();
     fixedSteps();
+    const auto physicsEnd = Clock::now();
     runStarts();
     runList(0, &Component::update, "update");
     routines_.resumeDue(false);
     for (auto& s : systems_) s->afterUpdate(*this);
+    const auto animationStart = Clock::now();
     for (auto& s : systems_) s->animate(*this);
+    const auto animationEnd = Clock::now();
     runList(2, &Component::lateUpdate, "lateUpdate");
     for (auto& s : systems_) s->afterLateUpdate(*this);
+    const auto renderStart = Clock::now();
     for (auto& s : systems_) s->render(*this);
+    const auto renderEnd = Clock::now();
     routines_.resumeDue(true);
     runDestroys();
     scenes_->endOfFrame();
     compactLists();
+    FrameTimes& f = frameTimes_;
+    f.frame = seconds(start, Clock::now());
+    f.physics = seconds(physicsStart, physicsEnd);
+    f.animation = seconds(animationStart, animationEnd);
+    f.render = seconds(renderStart, renderEnd);
+    f.update = std::max(0.0, f.frame - f.physics - f.animation - f.render);
 }
 
 void Engine::runFrames(int frames, float realDelta) {

@@ -33,6 +33,12 @@ public:
     virtual void sceneActivated(Engine&, Scene&) {}    // a freshly loaded scene went live
 };
 
+// Wall-clock seconds one frame spent in each phase: the physics steps (fixed updates with them), animation,
+// rendering, and the rest (input, starts, updates, routines, navigation, late updates, cameras, destroys).
+struct FrameTimes {
+    double update = 0, physics = 0, animation = 0, render = 0, frame = 0;
+};
+
 // The engine: the clock, the frame loop, the live scenes and the lifecycle of their components.
 // One engine is current at a time; routines and hooks reach it through Engine::current().
 class Engine {
@@ -66,6 +72,8 @@ public:
     // Runs one frame whose real duration is `realDelta` seconds.
     void step(float realDelta);
     void runFrames(int frames, float realDelta);
+    // How long the last frame took, phase by phase.
+    const FrameTimes& lastFrameTimes() const { return frameTimes_; }
 
     Scene& activeScene() { return *active_; }
     Scene& persistentScene() { return *persistent_; }
@@ -145,6 +153,7 @@ private:
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     Engine* previous_ = nullptr;
+    FrameTimes frameTimes_;
 };
 
 template <class F>

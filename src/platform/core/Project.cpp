@@ -1,9 +1,10 @@
 #include "platform/core/Project.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "platform/data/Assets.h"
 
 namespace engine {
 
@@ -42,14 +43,7 @@ bool ProjectSettings::knowsTag(std::string_view tag) const {
 }
 
 ProjectSettings ProjectSettings::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open the project settings");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(file.string() + ": invalid JSON: " + e.what());
-    }
+    const nlohmann::json j = readJsonFile(file);
     ProjectSettings p;
     try {
         p.scenes = j.at("scenes").get<std::vector<std::string>>();

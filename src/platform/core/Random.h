@@ -15,6 +15,11 @@ public:
     float range(float min, float max);
     // Float in [0, 1].
     float value() { return range(0.0f, 1.0f); }
+    // The next raw number the source would give, without taking it: a fingerprint of its state.
+    std::uint32_t peek() const {
+        std::mt19937 copy = gen_;
+        return copy();
+    }
 
 private:
     std::mt19937 gen_;

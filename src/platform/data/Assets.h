@@ -89,6 +89,13 @@ private:
     std::unordered_map<std::type_index, std::unordered_map<std::string, std::shared_ptr<void>>> cache_;
 };
 
+// JSON text may nest arrays and objects this deep; deeper text is refused before anything recurses over it.
+inline constexpr int maxJsonDepth = 256;
+
+// Parses JSON text; throws std::runtime_error "<source>: line L, column C: <problem>" for any syntax error,
+// a number out of range or nesting deeper than maxJsonDepth.
+nlohmann::json parseJson(std::string_view text, const std::string& source);
+// Reads and parses a JSON file; a missing, unreadable or directory path is named as such.
 nlohmann::json readJsonFile(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/data/SceneLoader.h"
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
 
@@ -24,7 +25,17 @@ std::string joinIssues(const std::vector<LoadIssue>& issues) {
     return text;
 }
 
-constexpr int maxTemplateDepth = 16;
+// Bounds that keep a bad file from exhausting the stack or the memory: how deep objects nest (counting
+// through templates), how many templates may be open inside each other, and how many objects one load makes.
+constexpr int maxObjectDepth = 64;
+constexpr std::size_t maxTemplateChain = 16;
+constexpr std::size_t maxObjectsPerLoad = 100000;
+constexpr int maxBaseDepth = 16;
+
+std::string nameOf(const json& object) {
+    const auto name = object.find("name");
+    return name != object.end() && name->is_string() ? name->get<std::string>() : "?";
+}
 
 // One build: every problem is collected, and the caller throws them together at the end.
 class Build final : public ReadContext {
@@ -41,7 +52,12 @@ public:
     void buildDocument(const json& document, const std::string& file, int depth,
                        std::vector<std::pair<std::string, bool>>* leaveOut = nullptr);
 
-    SceneObject* buildObject(const json& j, Transform* parent, const Doc& doc, int depth, bool* activeOut = nullptr);
+    // Builds one object (and what it holds) `depth` levels below the scene roots.
+    // `name` replaces the document's own name (a template's root takes the name of its use).
+    SceneObject* buildObject(const json& j, Transform* parent, const Doc& doc, int depth, bool* activeOut = nullptr,
+                             const std::string* name = nullptr);
+    // Templates being copied, outermost first; a copy started at run time begins with its own.
+    std::vector<std::string> templateChain;
     void readFields();
     void resolveReferences();
     void bindHooks();
@@ -97,13 +113,19 @@ private:
         std::string field;
     };
 
+    std::string chainText() const {
+        std::string text;
+        for (const std::string& name : templateChain) text += (text.empty() ? "" : " -> ") + name;
+        return text;
+    }
+    bool withinBounds(const Doc& doc, const std::string& path, int depth);
     void checkRequiredFields(const PendingComponent& pc);
 
     std::string qualified() const {
         if (at_.component.empty()) return field;
         return field.empty() ? at_.component : at_.component + "." + field;
     }
-    void applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut);
+    void applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut, int depth);
     void readTransform(SceneObject& o, const json& j, const Doc& doc);
     void addComponents(SceneObject& o, const json& list, const Doc& doc);
     // Overrides of components inside `root` (a template copy), or of any object of the scene when null.
@@ -127,51 +149,90 @@ private:
     std::vector<PendingRef> refs_;
     std::vector<PendingHook> hooks_;
     Where at_;
+    std::size_t objectCount_ = 0;
 };
 
-SceneObject* Build::buildObject(const json& j, Transform* parent, const Doc& doc, int depth, bool* activeOut) {
+SceneObject* Build::buildObject(const json& j, Transform* parent, const Doc& doc, int depth, bool* activeOut,
+                                const std::string* name) {
     if (!j.is_object()) {
         problem(doc, parent ? parent->object().path() : "", "", std::string("expected an object, got ") + jsonKindName(j));
         return nullptr;
     }
     const std::string where = parent ? parent->object().path() + "/" : "";
+    const std::string ownName = name ? *name : nameOf(j);
+    if (!withinBounds(doc, where + ownName, depth)) return nullptr;
     if (auto t = j.find("template"); t != j.end()) {
+        const std::string path = where + ownName;
         if (!t->is_string()) {
-            problem(doc, where + j.value("name", "?"), "template", "expected a template name");
+            problem(doc, path, "template", "expected a template name");
             return nullptr;
         }
-        if (depth >= maxTemplateDepth) {
-            problem(doc, where + j.value("name", "?"), "template", "templates nest too deep (a template uses itself?)");
+        const std::string templateName = t->get<std::string>();
+        if (std::find(templateChain.begin(), templateChain.end(), templateName) != templateChain.end()) {
+            templateChain.push_back(templateName);
+            problem(doc, path, "template", "template '" + templateName + "' uses itself: " + chainText());
+            templateChain.pop_back();
+            return nullptr;
+        }
+        if (templateChain.size() >= maxTemplateChain) {
+            problem(doc, path, "template",
+                    "templates nest deeper than " + std::to_string(maxTemplateChain) + ": " + chainText() + " -> " +
+                        templateName);
             return nullptr;
         }
         AssetRef<Template> templ;
         try {
-            templ = engine_.assets().get<Template>(t->get<std::string>());
+            templ = engine_.assets().get<Template>(templateName);
         } catch (const std::exception& e) {
-            problem(doc, where + j.value("name", "?"), "template", e.what());
+            problem(doc, path, "template", e.what());
             return nullptr;
         }
         Doc& tdoc = docs_.emplace_back(Doc{templ->file.string()});
-        SceneObject* o = buildObject(templ->document, parent, tdoc, depth + 1, activeOut);
+        templateChain.push_back(templateName);
+        const auto useName = j.find("name");
+        const bool renamed = useName != j.end() && useName->is_string();
+        SceneObject* o = buildObject(templ->document, parent, tdoc, depth, activeOut, renamed ? &ownName : name);
+        templateChain.pop_back();
         if (!o) return nullptr;
         tdoc.root = o;
-        applyProperties(*o, j, doc, true, activeOut);
+        applyProperties(*o, j, doc, true, activeOut, depth);
         return o;
     }
-    const auto name = j.find("name");
-    if (name == j.end() || !name->is_string()) {
+    const auto nameKey = j.find("name");
+    if (nameKey == j.end() || !nameKey->is_string()) {
         problem(doc, where + "?", "name", "every object needs a name (a string)");
         return nullptr;
     }
     const auto activeKey = j.find("active");
     const bool startsActive = !activeOut && !(activeKey != j.end() && activeKey->is_boolean() && !activeKey->get<bool>());
-    SceneObject& o = scene_.createObject(name->get<std::string>(), parent, startsActive);
-    applyProperties(o, j, doc, false, activeOut);
+    SceneObject& o = scene_.createObject(ownName, parent, startsActive);
+    ++objectCount_;
+    applyProperties(o, j, doc, false, activeOut, depth);
     return &o;
 }
 
-void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut) {
-    for (auto& [key, value] : j.items()) {
+bool Build::withinBounds(const Doc& doc, const std::string& path, int depth) {
+    if (objectCount_ > maxObjectsPerLoad) return false;  // reported once, when it was first passed
+    std::string message;
+    if (objectCount_ == maxObjectsPerLoad) {
+        ++objectCount_;
+        message = "one load makes more than " + std::to_string(maxObjectsPerLoad) + " objects";
+    } else if (depth >= maxObjectDepth) {
+        message = "objects nest deeper than " + std::to_string(maxObjectDepth) + " levels";
+    } else {
+        return true;
+    }
+    if (!templateChain.empty()) message += " (inside templates " + chainText() + ")";
+    problem(doc, path, "", message);
+    return false;
+}
+
+void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool fromTemplate, bool* activeOut,
+                            int depth) {
+    for (const auto& item : j.items()) {
+        // Named rather than bound, so the lambda below can use them with every compiler.
+        const std::string& key = item.key();
+        const json& value = item.value();
         auto bad = [&](const std::string& message) { problem(doc, o.path(), key, message); };
         if (key == "name") {
             if (value.is_string()) o.setName(value.get<std::string>());
@@ -199,7 +260,7 @@ void Build::applyProperties(SceneObject& o, const json& j, const Doc& doc, bool 
                 bad("expected a list of objects");
                 continue;
             }
-            for (auto& child : value) buildObject(child, &o.transform(), doc, 0);
+            for (auto& child : value) buildObject(child, &o.transform(), doc, depth + 1);
         } else if (key == "overrides" && fromTemplate) {
             applyOverrides(&o, value, doc);
         } else if (key != "template") {
@@ -261,7 +322,9 @@ void Build::addComponents(SceneObject& o, const json& list, const Doc& doc) {
 
 void Build::setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath) {
     PendingComponent& pc = components_[componentIndex_.at(&c)];
-    for (auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const json& value = item.value();
         if (key == "type" || key == "object") continue;
         if (key == "enabled") {
             if (value.is_boolean()) c.setEnabled(value.get<bool>());
@@ -334,7 +397,7 @@ void Build::buildDocument(const json& document, const std::string& file, int dep
             problem(doc, "", key, "unknown scene key");
     if (auto base = document.find("base"); base != document.end()) {
         if (!base->is_string()) return problem(doc, "", "base", "expected the name of a scene");
-        if (depth >= maxTemplateDepth) return problem(doc, "", "base", "scenes are based on each other too deeply");
+        if (depth >= maxBaseDepth) return problem(doc, "", "base", "scenes are based on each other too deeply");
         std::vector<std::pair<std::string, bool>> without;
         if (auto w = document.find("without"); w != document.end()) {
             if (!w->is_array()) return problem(doc, "", "without", "expected a list of object names");
@@ -523,7 +586,10 @@ SceneObject& SceneLoader::instantiate(const Template& templ, Scene& scene, Trans
     const Build::Doc& doc = build.sceneDoc(templ.file.string());
     bool active = true;
     // The copy is built under an inactive root so nothing comes to life before every phase has passed.
-    SceneObject* root = build.buildObject(templ.document, parent, doc, 0, &active);
+    int depth = 0;
+    for (Transform* t = parent; t; t = t->parent()) ++depth;
+    build.templateChain.push_back(templ.name);
+    SceneObject* root = build.buildObject(templ.document, parent, doc, depth, &active);
     if (root) const_cast<Build::Doc&>(doc).root = root;
     build.readFields();
     build.resolveReferences();

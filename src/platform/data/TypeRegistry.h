@@ -12,6 +12,7 @@
 //   };
 //   registry.add<Door>("Door");
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -35,10 +36,44 @@ class ReadContext;
 template <class T>
 class TypeBuilder;
 
+// FNV-1a over the bytes of a run's state, for checking that two runs went the same way.
+class StateHasher {
+public:
+    void bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) value_ = (value_ ^ p[i]) * 0x100000001b3ull;
+    }
+    template <class T>
+    void add(const T& plain) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes(&plain, sizeof plain);
+    }
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xcbf29ce484222325ull;
+};
+
+// Adds a field's value to a state hash: numbers, flags, text, vectors, rotations, enums and lists of them.
+// Other kinds (references, assets, hooks, structs) are left out.
+template <class M>
+void hashField(StateHasher& h, const M& value) {
+    if constexpr (std::is_same_v<M, bool> || std::is_same_v<M, int> || std::is_same_v<M, float> || std::is_enum_v<M> ||
+                  std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> || std::is_same_v<M, Vec4> ||
+                  std::is_same_v<M, Quat>) {
+        h.add(value);
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        h.bytes(value.data(), value.size());
+    } else if constexpr (requires { value.size(); value.begin(); }) {
+        for (const auto& element : value) hashField(h, element);
+    }
+}
+
 struct FieldInfo {
     std::string name;
     std::string typeLabel;
     std::function<void(void* owner, const json& value, ReadContext& ctx)> read;
+    std::function<void(const void* owner, StateHasher& h)> hash;
     bool required = false;  // a scene or template that leaves it out (or null) does not load
 };
 
@@ -323,6 +358,9 @@ public:
         info_.fields.push_back({std::move(name), Codec<M>::label(),
                                 [member](void* owner, const json& v, ReadContext& ctx) {
                                     Codec<M>::read(static_cast<T*>(owner)->*member, v, ctx);
+                                },
+                                [member](const void* owner, StateHasher& h) {
+                                    hashField(h, static_cast<const T*>(owner)->*member);
                                 }});
         return *this;
     }

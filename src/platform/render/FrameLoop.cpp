@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <ostream>
 #include <string>
@@ -32,25 +33,31 @@ std::filesystem::path screenshotName(const std::filesystem::path& folder) {
     return file;
 }
 
-// Frames per second, measured over half-second spans.
+// Frames per second and the mean time the game took for a frame, measured over half-second spans.
 class FrameRate {
 public:
-    // True when a new figure is ready.
-    bool frame(Clock::time_point now) {
+    // True when new figures are ready.
+    bool frame(Clock::time_point now, double work) {
         ++frames_;
+        work_ += work;
         const double span = std::chrono::duration<double>(now - since_).count();
         if (span < 0.5) return false;
-        fps_ = static_cast<double>(frames_) / span;
+        text_ = std::to_string(static_cast<int>(frames_ / span + 0.5)) + " fps  ";
+        char ms[32];
+        std::snprintf(ms, sizeof ms, "%.1f ms", 1000.0 * work_ / frames_);
+        text_ += ms;
         frames_ = 0;
+        work_ = 0;
         since_ = now;
         return true;
     }
-    double fps() const { return fps_; }
+    const std::string& text() const { return text_; }
 
 private:
     Clock::time_point since_ = Clock::now();
     int frames_ = 0;
-    double fps_ = 0;
+    double work_ = 0;
+    std::string text_ = "- fps";
 };
 
 void drawStill(Engine& engine, Renderer& renderer) {
@@ -101,17 +108,19 @@ std::vector<T> byFrame(std::vector<T> items) {
 int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& settings, std::ostream& err) {
     bool paused = false, showFps = false, screenshotWanted = false, menuShown = false;
     FrameRate rate;
-    long long frames = 0;
+    long long frames = 0;  // frames shown, the menu's included: what scripts and screenshots count
     auto last = Clock::now();
     OverlayMenu* menu = settings.menu;
     SdlInput input(engine, renderer.window(), menu);
+    if (settings.attachInput) settings.attachInput(input.feed());
     const std::vector<ScriptedKey> script = byFrame(settings.script);
     const std::vector<ScheduledScreenshot> screenshots = byFrame(settings.screenshots);
+    const bool fixedFrames = !script.empty() || settings.replaying;
     std::size_t nextKey = 0, nextShot = 0;
     for (;;) {
-        if (!paused && !menuShown) typeScriptedKeys(script, nextKey, frames + 1, SDL_GetWindowID(renderer.window().handle()));
+        if (!paused) typeScriptedKeys(script, nextKey, frames + 1, SDL_GetWindowID(renderer.window().handle()));
         SDL_Event e;
-        bool wait = paused || menuShown;
+        bool wait = paused || (menuShown && !fixedFrames);
         while (wait ? SDL_WaitEventTimeout(&e, 250) : SDL_PollEvent(&e)) {
             wait = false;
             if (e.type == SDL_QUIT) return 0;
@@ -124,13 +133,14 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             if (keyDown && (e.key.keysym.sym == SDLK_F3 || e.key.keysym.sym == SDLK_F12)) {
                 if (e.key.keysym.sym == SDLK_F3) {
                     showFps = !showFps;
-                    renderer.setOverlay(showFps ? std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps" : "");
+                    renderer.setOverlay(showFps ? rate.text() : "");
                 } else {
                     screenshotWanted = true;
                 }
                 if (menu && menu->isOpen()) continue;  // not for the menu to bind
             }
-            input.handle(e);
+            // A replay plays the recorded input; the devices' own would make it a different run.
+            if (!settings.replaying || e.type == SDL_WINDOWEVENT) input.handle(e);
             if (e.type == SDL_WINDOWEVENT) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && settings.pauseOnFocusLoss) paused = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && paused) {
@@ -148,23 +158,28 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
                 last = Clock::now();  // the time in the menu is not game time
             }
         }
+        if (paused) continue;
+        const auto frameStart = Clock::now();
         if (menuOpen) {
             renderer.setPanel(menu->text());
-            drawStill(engine, renderer);
-            continue;
+            if (!fixedFrames) {
+                drawStill(engine, renderer);
+                continue;
+            }
+            renderer.render(engine);
+        } else {
+            if (settings.beforeFrame) settings.beforeFrame();
+            engine.step(fixedFrames ? scriptedFrame : std::chrono::duration<float>(frameStart - last).count());
+            last = frameStart;
         }
-        if (paused) continue;
-
-        const auto now = Clock::now();
-        engine.step(script.empty() ? std::chrono::duration<float>(now - last).count() : scriptedFrame);
-        last = now;
         ++frames;
+        bool lastShotTaken = false;
         try {
             for (; nextShot < screenshots.size() && screenshots[nextShot].frame <= frames; ++nextShot) {
                 renderer.saveScreenshot(screenshots[nextShot].file);
                 traceScreenshot(engine, screenshots[nextShot], settings.tracedObjects);
             }
-            if (!screenshots.empty() && nextShot == screenshots.size()) return 0;
+            lastShotTaken = !screenshots.empty() && nextShot == screenshots.size();
             if (screenshotWanted) {
                 screenshotWanted = false;
                 const auto file = screenshotName(settings.screenshotFolder);
@@ -176,8 +191,11 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             if (!screenshots.empty()) return 1;
         }
         renderer.window().swap();
-        if (settings.frames && frames >= *settings.frames) return 0;
-        if (rate.frame(Clock::now()) && showFps) renderer.setOverlay(std::to_string(static_cast<int>(rate.fps() + 0.5)) + " fps");
+        if (!menuOpen && settings.afterFrame) settings.afterFrame(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        if (lastShotTaken || (settings.frames && frames >= *settings.frames)) return 0;
+        // The game's own time for the frame, without the wait for the display.
+        const double work = menuOpen ? 0.0 : engine.lastFrameTimes().frame;
+        if (rate.frame(Clock::now(), work) && showFps) renderer.setOverlay(rate.text());
     }
 }
 

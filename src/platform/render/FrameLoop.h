@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Engine;
+class InputFeed;
 class OverlayMenu;
 class Renderer;
 
@@ -37,12 +39,20 @@ struct FrameLoopSettings {
     std::vector<ScriptedKey> script;
     // Objects (paths from the scene roots) whose world positions go with each screenshot's trace line.
     std::vector<std::string> tracedObjects;
+    // A replay feeds the input: the devices' events are not listened to, and every frame lasts 1/60 s.
+    bool replaying = false;
+    // Given the feed the window's input goes through, once, before the first frame.
+    std::function<void(InputFeed&)> attachInput;
+    // Just before each engine step, and after it with the frame's wall-clock time (step and presenting).
+    std::function<void()> beforeFrame;
+    std::function<void(double seconds)> afterFrame;
 };
 
 // Runs the engine in real time, one frame per displayed frame, until the window closes or the settings end
 // the run. Keyboard, mouse, touch and game controller events go to the engine's input (see SdlInput). F1
-// opens and closes the settings' menu, F3 shows and hides the frame rate, F12 saves a screenshot. While the
-// menu is open, and while the window is out of focus (if the settings say so), the game stands still.
+// opens and closes the settings' menu, F3 shows and hides the frame rate and time, F12 saves a screenshot.
+// While the menu is open, and while the window is out of focus (if the settings say so), the game stands
+// still; in a scripted run the menu's frames still count, so the script goes on and can close it.
 // Every scheduled screenshot is traced ("screenshot": frame, file, and the traced objects' positions).
 // Returns the program's exit status.
 int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& settings, std::ostream& err);

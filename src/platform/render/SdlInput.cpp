@@ -86,14 +86,10 @@ KeyCode mouseButtonFromSdl(int button) {
 }
 
 SdlInput::SdlInput(Engine& engine, Window& window, OverlayMenu* menu)
-    : engine_(engine), window_(window), menu_(menu), pointers_(engine.system<PointerDispatcher>()) {
-    if (TouchInput* input = engine.system<TouchInput>()) {
-        keyboardMouse_ = input->source<KeyboardMouseSource>();
-        gamepad_ = input->source<GamepadSource>();
-    }
-    keyboard_ = engine.system<EngineKeyboard>();
+    : engine_(engine), window_(window), menu_(menu), feed_(engine) {
+    if (TouchInput* input = engine.system<TouchInput>()) hasGamepad_ = input->source<GamepadSource>() != nullptr;
     // Pads already plugged in arrive as "added" events once the subsystem is up.
-    if (gamepad_) {
+    if (hasGamepad_) {
         controllersUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
         if (!controllersUp_) engine.log().warning(std::string("no game controllers: ") + SDL_GetError());
     }
@@ -129,9 +125,12 @@ void SdlInput::handle(const SDL_Event& e) {
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-            if (keyboardMouse_ && (e.motion.state & SDL_BUTTON_RMASK))
-                keyboardMouse_->moveMouse({static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)});
-            if (pointers_) pointers_->move(mousePointer, fromWindow(e.motion.x, e.motion.y), Vec2(window_.drawableSize()));
+            if (e.motion.state & SDL_BUTTON_RMASK) {
+                InputEvent look{.kind = InputEvent::Kind::MouseMotion};
+                look.value = {static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)};
+                feed_.apply(look);
+            }
+            pointer(InputEvent::Kind::PointerMove, mousePointer, fromWindow(e.motion.x, e.motion.y));
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
@@ -147,7 +146,7 @@ void SdlInput::handle(const SDL_Event& e) {
                 padButton(*button, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && pointers_) pointers_->cancelAll();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) feed_.apply({.kind = InputEvent::Kind::CancelPointers});
             break;
         default: break;
     }
@@ -174,44 +173,43 @@ void SdlInput::handleMenu(const SDL_Event& e) {
 }
 
 void SdlInput::releaseAll() {
-    if (pointers_) pointers_->cancelAll();
-    if (keyboardMouse_) keyboardMouse_->releaseAll();
-    if (keyboard_) keyboard_->releaseAll();
-    if (gamepad_) gamepad_->reset();
+    feed_.apply({.kind = InputEvent::Kind::ReleaseAll});
     triggersHeld_ = {};
     SDL_SetRelativeMouseMode(SDL_FALSE);
 }
 
 void SdlInput::key(KeyCode key, bool down) {
-    if (key == KeyCode::None) return;
-    if (keyboardMouse_) down ? keyboardMouse_->press(key) : keyboardMouse_->release(key);
-    if (keyboard_) down ? keyboard_->press(key) : keyboard_->release(key);
+    if (key != KeyCode::None) feed_.apply({.kind = InputEvent::Kind::Key, .key = key, .down = down});
 }
 
 void SdlInput::padButton(GamepadButton button, bool down) {
-    if (!gamepad_) return;
-    down ? gamepad_->press(button) : gamepad_->release(button);
+    feed_.apply({.kind = InputEvent::Kind::PadButton, .button = button, .down = down});
+}
+
+void SdlInput::pointer(InputEvent::Kind kind, PointerId id, Vec2 point) {
+    InputEvent e{.kind = kind, .pointer = id};
+    e.value = point;
+    e.screen = Vec2(window_.drawableSize());
+    feed_.apply(e);
 }
 
 void SdlInput::mouseButton(const SDL_Event& e) {
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     key(mouseButtonFromSdl(e.button.button), down);
     if (e.button.button == SDL_BUTTON_RIGHT) SDL_SetRelativeMouseMode(down ? SDL_TRUE : SDL_FALSE);
-    if (e.button.button != SDL_BUTTON_LEFT || !pointers_) return;
-    const Vec2 screen(window_.drawableSize());
-    const Vec2 point = fromWindow(e.button.x, e.button.y);
-    down ? pointers_->press(mousePointer, point, screen) : pointers_->release(mousePointer, point, screen);
+    if (e.button.button != SDL_BUTTON_LEFT) return;
+    pointer(down ? InputEvent::Kind::PointerPress : InputEvent::Kind::PointerRelease, mousePointer,
+            fromWindow(e.button.x, e.button.y));
 }
 
 void SdlInput::finger(const SDL_Event& e) {
-    if (!pointers_) return;
     // Fingers come in fractions of the window from its top-left.
     const Vec2 screen(window_.drawableSize());
     const Vec2 point(e.tfinger.x * screen.x, (1 - e.tfinger.y) * screen.y);
-    const PointerId id = e.tfinger.fingerId;
-    if (e.type == SDL_FINGERDOWN) pointers_->press(id, point, screen);
-    if (e.type == SDL_FINGERMOTION) pointers_->move(id, point, screen);
-    if (e.type == SDL_FINGERUP) pointers_->release(id, point, screen);
+    const auto kind = e.type == SDL_FINGERDOWN     ? InputEvent::Kind::PointerPress
+                      : e.type == SDL_FINGERMOTION ? InputEvent::Kind::PointerMove
+                                                   : InputEvent::Kind::PointerRelease;
+    pointer(kind, e.tfinger.fingerId, point);
 }
 
 Vec2 SdlInput::fromWindow(int x, int y) const {
@@ -225,7 +223,7 @@ Vec2 SdlInput::fromWindow(int x, int y) const {
 }
 
 void SdlInput::openController(int deviceIndex) {
-    if (!gamepad_ || !SDL_IsGameController(deviceIndex)) return;
+    if (!hasGamepad_ || !SDL_IsGameController(deviceIndex)) return;
     controller_ = SDL_GameControllerOpen(deviceIndex);
     if (!controller_) return;
     controllerId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_));
@@ -237,7 +235,7 @@ void SdlInput::controllerRemoved(int instanceId) {
     SDL_GameControllerClose(controller_);
     controller_ = nullptr;
     controllerId_ = -1;
-    gamepad_->reset();
+    feed_.apply({.kind = InputEvent::Kind::PadReset});
     triggersHeld_ = {};
     for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) openController(i);
 }
@@ -261,8 +259,12 @@ void SdlInput::axisMoved(const SDL_Event& e) {
     if (menu) return;
     auto axis = [&](SDL_GameControllerAxis a) { return SDL_GameControllerGetAxis(controller_, a) / stickRange; };
     // SDL's stick y grows downwards; ours upwards.
-    gamepad_->setStick(GamepadStick::Left, {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)});
-    gamepad_->setStick(GamepadStick::Right, {axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY)});
+    InputEvent left{.kind = InputEvent::Kind::PadStick, .stick = GamepadStick::Left};
+    left.value = {axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)};
+    InputEvent right{.kind = InputEvent::Kind::PadStick, .stick = GamepadStick::Right};
+    right.value = {axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY)};
+    feed_.apply(left);
+    feed_.apply(right);
 }
 
 }  // namespace engine

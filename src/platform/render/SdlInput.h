@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "platform/input/InputBindings.h"
+#include "platform/input/InputFeed.h"
+#include "platform/ui/PointerEvents.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -10,11 +12,7 @@ struct _SDL_GameController;
 namespace engine {
 
 class Engine;
-class EngineKeyboard;
-class GamepadSource;
-class KeyboardMouseSource;
 class OverlayMenu;
-class PointerDispatcher;
 class Window;
 
 // The key code of an SDL key (an SDL_Keycode), or KeyCode::None for a key the game does not use.
@@ -42,12 +40,15 @@ public:
     void handle(const SDL_Event& e);
     // Lets go of every key, pad button and pointer, as when the menu takes the input over.
     void releaseAll();
+    // What the events become on their way to the engine's input (recorders watch it).
+    InputFeed& feed() { return feed_; }
 
 private:
     void handleMenu(const SDL_Event& e);
     void key(KeyCode key, bool down);
     void padButton(GamepadButton button, bool down);
     void mouseButton(const SDL_Event& e);
+    void pointer(InputEvent::Kind kind, PointerId id, Vec2 point);
     void finger(const SDL_Event& e);
     Vec2 fromWindow(int x, int y) const;
     void openController(int deviceIndex);
@@ -57,10 +58,8 @@ private:
     Engine& engine_;
     Window& window_;
     OverlayMenu* menu_;
-    PointerDispatcher* pointers_ = nullptr;
-    KeyboardMouseSource* keyboardMouse_ = nullptr;
-    EngineKeyboard* keyboard_ = nullptr;
-    GamepadSource* gamepad_ = nullptr;
+    InputFeed feed_;
+    bool hasGamepad_ = false;
     _SDL_GameController* controller_ = nullptr;
     int controllerId_ = -1;
     bool controllersUp_ = false;

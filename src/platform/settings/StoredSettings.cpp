@@ -44,9 +44,10 @@ public:
   throw std::runtime_error(message);
 }
 
-void exec(sqlite3* db, const std::string& sql) {
+// `context` says what was being done, for the message; the SQL text would mean nothing to a player.
+void exec(sqlite3* db, const std::string& sql, const std::string& context) {
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-    fail(db, sql);
+    fail(db, context);
   }
 }
 
@@ -156,10 +157,11 @@ void StoredSettings::FinalizeStatement::operator()(sqlite3_stmt* statement) cons
   sqlite3_finalize(statement);
 }
 
-std::unique_ptr<StoredSettings> StoredSettings::open(const fs::path& file, Warn warn) {
+std::unique_ptr<StoredSettings> StoredSettings::open(const fs::path& file, Warn warn,
+                                                     std::chrono::milliseconds busyTimeout) {
   createParentDirectories(file);
   try {
-    return std::unique_ptr<StoredSettings>(new StoredSettings(file));
+    return std::unique_ptr<StoredSettings>(new StoredSettings(file, busyTimeout));
   } catch (const NotAStore& error) {
     fs::path aside = moveAside(file);
     if (warn) {
@@ -167,7 +169,7 @@ std::unique_ptr<StoredSettings> StoredSettings::open(const fs::path& file, Warn 
            aside.string() + " and started a fresh store");
     }
   }
-  return std::unique_ptr<StoredSettings>(new StoredSettings(file));
+  return std::unique_ptr<StoredSettings>(new StoredSettings(file, busyTimeout));
 }
 
 fs::path StoredSettings::defaultDirectory() {
@@ -178,8 +180,8 @@ fs::path StoredSettings::defaultDirectory() {
   return homeDirectory() / ".local" / "share" / "skyline-guardian";
 }
 
-StoredSettings::StoredSettings(fs::path file) : path_(std::move(file)) {
-  openDatabase();
+StoredSettings::StoredSettings(fs::path file, std::chrono::milliseconds busyTimeout) : path_(std::move(file)) {
+  openDatabase(busyTimeout);
   // Until the file is known to be ours, closing must not write into it.
   sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   if (queryInt("PRAGMA page_count") == 0) {
@@ -195,7 +197,7 @@ StoredSettings::StoredSettings(fs::path file) : path_(std::move(file)) {
   if (queryText("PRAGMA journal_mode = WAL") != "wal") {
     throw std::runtime_error("cannot switch " + path_.string() + " to write-ahead logging");
   }
-  exec(db_.get(), "PRAGMA synchronous = NORMAL");
+  exec(db_.get(), "PRAGMA synchronous = NORMAL", "cannot set up " + path_.string());
 
   replace_ = prepare("INSERT OR REPLACE INTO settings (key, type, value) VALUES (?1, ?2, ?3)");
   delete_ = prepare("DELETE FROM settings WHERE key = ?1");
@@ -204,13 +206,16 @@ StoredSettings::StoredSettings(fs::path file) : path_(std::move(file)) {
 
 StoredSettings::~StoredSettings() = default;
 
-void StoredSettings::openDatabase() {
+void StoredSettings::openDatabase(std::chrono::milliseconds busyTimeout) {
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(db);
   if (rc != SQLITE_OK) {
     fail(db, "cannot open " + path_.string());
   }
+  // Another connection's write (a second copy of the game, a tool) holds the file for a moment: wait for it
+  // rather than failing the write.
+  sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
   // SQLite falls back to read-only without telling; every write would then fail.
   if (sqlite3_db_readonly(db, "main") == 1) {
     throw std::runtime_error("cannot open " + path_.string() + " for writing");
@@ -219,11 +224,13 @@ void StoredSettings::openDatabase() {
 
 // One transaction, so a crash leaves either an empty file (set up again next time) or a complete store.
 void StoredSettings::createSchema() {
-  exec(db_.get(), "BEGIN;"
-                  "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+  // IF NOT EXISTS: another connection may have set the store up since this one found the file empty.
+  exec(db_.get(), "BEGIN IMMEDIATE;"
+                  "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
                   "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
                   "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
-                  "COMMIT;");
+                  "COMMIT;",
+       "cannot set up the settings store in " + path_.string());
 }
 
 void StoredSettings::checkSchema() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,7 +30,9 @@ public:
   // Opens or creates the store at `file`, creating missing parent directories. An existing file that is not a
   // readable store is renamed to "<file>.corrupt-<N>" (first free N from 1), reported through `warn`, and
   // replaced by a fresh store. Throws std::runtime_error if the directory or the store cannot be created.
-  static std::unique_ptr<StoredSettings> open(const std::filesystem::path& file, Warn warn = {});
+  // A write that finds the file held by another connection waits up to `busyTimeout` for it.
+  static std::unique_ptr<StoredSettings> open(const std::filesystem::path& file, Warn warn = {},
+                                              std::chrono::milliseconds busyTimeout = std::chrono::seconds(5));
   // $XDG_DATA_HOME/skyline-guardian, or ~/.local/share/skyline-guardian when that is unset, empty or relative.
   static std::filesystem::path defaultDirectory();
 
@@ -66,8 +69,8 @@ private:
   };
   using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-  explicit StoredSettings(std::filesystem::path file);
-  void openDatabase();
+  StoredSettings(std::filesystem::path file, std::chrono::milliseconds busyTimeout);
+  void openDatabase(std::chrono::milliseconds busyTimeout);
   void createSchema();
   void checkSchema();
   Statement prepare(const char* sql);

@@ -18,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -180,7 +181,7 @@ TEST_F(StoredSettingsTest, WriteObserverSeesEverySuccessfulWrite) {
 }
 
 TEST_F(StoredSettingsTest, RejectedWriteThrowsAndChangesNothing) {
-  auto store = open();
+  auto store = StoredSettings::open(file_, {}, std::chrono::milliseconds(20));
   store->setInt("score", 1);
   bool observed = false;
   store->setWriteObserver([&](std::string_view, std::string_view, std::string_view) { observed = true; });
@@ -201,6 +202,35 @@ TEST_F(StoredSettingsTest, RejectedWriteThrowsAndChangesNothing) {
   EXPECT_FALSE(observed);
   store.reset();
   EXPECT_EQ(open()->getInt("score"), 1);
+}
+
+// Two connections on one file (two copies of the game, or the game and a tool): a write waits while the
+// other holds the file, and both copies' writes survive.
+TEST_F(StoredSettingsTest, WritesWaitForAnotherConnectionAndBothCopiesWritesSurvive) {
+  auto first = open();
+  auto second = open();
+  first->setInt("fromFirst", 1);
+  second->setInt("fromSecond", 2);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread holder([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  EXPECT_NO_THROW(first->setString("whileHeld", "waited"));
+  holder.join();
+  sqlite3_close(other);
+  EXPECT_NO_THROW(second->setFloat("afterwards", 0.5f));
+
+  first.reset();
+  second.reset();
+  auto reopened = open();
+  EXPECT_EQ(reopened->getInt("fromFirst"), 1);
+  EXPECT_EQ(reopened->getInt("fromSecond"), 2);
+  EXPECT_EQ(reopened->getString("whileHeld"), "waited");
+  EXPECT_FLOAT_EQ(reopened->getFloat("afterwards"), 0.5f);
 }
 
 TEST_F(StoredSettingsTest, SaveMovesEverythingIntoTheMainFile) {

@@ -1,0 +1,30 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+// Collects every frame's wall-clock times and sums them up: per phase and for the whole frame, the median,
+// the 99th percentile, the worst and the mean, in milliseconds.
+class FrameTimeLog {
+public:
+    FrameTimeLog() { frames_.reserve(1 << 16); }
+    // `whole` is the frame as the player sees it (the engine's step plus presenting it).
+    void add(const FrameTimes& times, double whole);
+    std::size_t size() const { return frames_.size(); }
+    nlohmann::json summary() const;
+    // Writes the summary as JSON; throws std::runtime_error naming the file when it cannot.
+    void write(const std::filesystem::path& file) const;
+
+private:
+    struct Frame {
+        FrameTimes engine;
+        double whole;
+    };
+    std::vector<Frame> frames_;
+};
+
+}  // namespace engine

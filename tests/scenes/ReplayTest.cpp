@@ -1,0 +1,46 @@
+// A recorded Sandbox run plays back the same: the state hashes of the recording run and of each replay
+// agree line for line, and a run with other input hashes otherwise.
+#include <gtest/gtest.h>
+
+#include "support/GameEngine.h"
+#include "support/Program.h"
+
+using namespace test;
+
+namespace {
+
+// The frames and hashes of a trace's state lines.
+std::vector<std::pair<long long, std::string>> stateHashes(const std::filesystem::path& trace) {
+    std::vector<std::pair<long long, std::string>> hashes;
+    for (auto& line : readTrace(trace))
+        if (line["kind"] == "state") hashes.emplace_back(line["frame"].get<long long>(), line["hash"].get<std::string>());
+    return hashes;
+}
+
+// Walks forward, turns with the look keys, sprints, jumps and punches.
+const char* script = "20:W:down 60:LeftShift:down 90:Space:down 92:Space:up 120:D:down 150:Home:down 152:Home:up "
+                     "180:D:up 200:LeftShift:up 240:F:down 242:F:up 300:W:up";
+
+TEST(Replay, PlaysARecordedSandboxRunBackToTheSameStateHashes) {
+    TempDir dir;
+    const auto recording = dir.path / "run.jsonl";
+    auto run = [&](const std::string& name, const std::string& args) {
+        const auto trace = dir.path / (name + ".jsonl");
+        const ProgramResult r = runProgram("--headless --data-dir " + (dir.path / name).string() + " --trace " +
+                                           trace.string() + " " + args);
+        EXPECT_EQ(r.status, 0) << name << "\n" << r.err;
+        return stateHashes(trace);
+    };
+    const auto recorded = run("record", "--scene Sandbox --frames 360 --input-script \"" + std::string(script) +
+                                            "\" --record-input " + recording.string());
+    ASSERT_EQ(recorded.size(), 360 / 60 + 1) << "every 60 frames and at the end";
+    EXPECT_EQ(recorded.back().first, 360);
+    EXPECT_EQ(run("replay1", "--replay " + recording.string()), recorded);
+    EXPECT_EQ(run("replay2", "--replay " + recording.string()), recorded);
+
+    const auto idle = run("idle", "--scene Sandbox --frames 360");
+    ASSERT_EQ(idle.size(), recorded.size());
+    EXPECT_NE(idle.back(), recorded.back()) << "the hash sees the hero walk";
+}
+
+}  // namespace
