@@ -1,18 +1,26 @@
 #include "app/Pilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "enemies/Enemy.h"
+#include "interaction/BombUI.h"
+#include "interaction/Fire.h"
+#include "interaction/Wire.h"
 #include "levels/Goal.h"
 #include "levels/Objective.h"
 #include "levels/PilotHint.h"
 #include "player/FlyBehaviour.h"
 #include "platform/camera/Camera.h"
 #include "platform/device/Device.h"
+#include "platform/hudnav/HudNavigationSystem.h"
+#include "platform/input/InputSources.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/Ui.h"
+#include "player/AimBehaviour.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -31,12 +39,20 @@ constexpr float strikeAim = 0.95f;      // cosine of the largest angle off the e
 constexpr float enemyRefresh = 1.0f;    // seconds between looks for enemies (groups release them over time)
 constexpr float flyClearance = 4.0f;    // metres above the landing point at which the pilot flies across
 constexpr float landingHeight = 1.5f;   // metres above the landing point at which flight is switched off
+constexpr float beamRange = 5.0f;       // metres from a fire at which the hero stops and aims the beam
+constexpr float flameHeight = 0.6f;     // metres above a fire's foot where the crosshair goes
+constexpr float beamOnTarget = 2.5f;    // degrees off the flames within which the beam is held
+constexpr float lookGain = 0.08f;       // look stick deflection per degree off the target
+constexpr float toggleGap = 0.6f;       // seconds between presses of a button that toggles (aim, Use)
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
-    if (auto* input = engine.system<engine::TouchInput>()) pad_ = input->source<engine::GamepadSource>();
+    if (auto* input = engine.system<engine::TouchInput>()) {
+        pad_ = input->source<engine::GamepadSource>();
+        keys_ = input->source<engine::KeyboardMouseSource>();
+    }
     goals_.clear();
     enemies_.clear();
     level_ = nullptr;
@@ -52,6 +68,7 @@ void Pilot::afterLateUpdate(engine::Engine& engine) {
     judge(engine);
     if (over()) {
         pad_->reset();
+        holdKey(engine::KeyCode::E, false);
         if (auto* device = engine.system<engine::Device>()) device->quit();
         return;
     }
@@ -70,6 +87,10 @@ void Pilot::findLevel(engine::Engine& engine) {
     hero_ = &hub->player->transform();
     flight_ = hub->player->getComponent<game::FlyBehaviour>();
     hud_ = hub->uIManager.get();
+    aim_ = hub->player->getComponent<game::AimBehaviour>();
+    holdButton_ = engine.activeScene().find("HUD/Canvas/HoldButton");
+    tapButton_ = engine.activeScene().find("HUD/Canvas/TapButton");
+    if (auto bombs = engine.findObjectsOfType<game::BombUI>(true); !bombs.empty()) bomb_ = bombs.front();
     if (engine::Camera* camera = engine::Camera::main(engine)) camera_ = &camera->transform();
     std::vector<game::Goal*> goals;
     level.getComponentsInChildren<game::Goal>(goals, true);
@@ -107,6 +128,11 @@ void Pilot::play(engine::Engine& engine) {
     if (!hero_ || !camera_) return;
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
+    if (!hint || hint->action != game::PilotAction::Follow) holdKey(engine::KeyCode::E, false);
+    if (!hint || hint->action != game::PilotAction::Extinguish) {
+        pad_->release(GamepadButton::North);
+        setAiming(engine, false);
+    }
     // Every other skill is played on foot: a flight still on from the last goal is switched off first.
     if (flying() && (!hint || hint->action != game::PilotAction::Fly)) {
         holdStill();
@@ -119,6 +145,9 @@ void Pilot::play(engine::Engine& engine) {
             return holdStill();
         case game::PilotAction::Defeat: return defeat(engine, hint->target.get());
         case game::PilotAction::Wait: return holdStill();
+        case game::PilotAction::Extinguish: return extinguish(engine, hint->target.get());
+        case game::PilotAction::Follow: return follow(engine, hint->target.get(), hint->radius);
+        case game::PilotAction::Defuse: return defuse(engine);
         case game::PilotAction::Fly:
             if (hint->target) return fly(hint->target->transform().position(), hint->radius);
             return holdStill();
@@ -229,6 +258,119 @@ game::Enemy* Pilot::nearestEnemy() const {
 
 // The moving stick deflected toward a world direction as the camera sees it (the hero walks relative to the
 // camera), `amount` of the way beyond the pad's dead zone.
+// Walks up to the nearest fire still burning under `fires`, aims, puts the crosshair on its flames with the
+// look stick and holds the beam while it stays there.
+void Pilot::extinguish(engine::Engine& engine, const engine::SceneObject* fires) {
+    pad_->release(GamepadButton::North);
+    std::vector<game::Fire*> found;
+    if (fires) fires->getComponentsInChildren<game::Fire>(found);
+    const game::Fire* nearest = nullptr;
+    for (const game::Fire* fire : found)
+        if (!fire->extinguished() &&
+            (!nearest || glm::distance(fire->transform().position(), heroPosition()) <
+                             glm::distance(nearest->transform().position(), heroPosition())))
+            nearest = fire;
+    if (!nearest) {
+        setAiming(engine, false);
+        return holdStill();
+    }
+    const Vec3 foot = nearest->transform().position();
+    if (glm::length(flat(foot - heroPosition())) > beamRange) {
+        setAiming(engine, false);
+        return reach(engine, foot, beamRange - 0.5f);
+    }
+    holdStill();
+    setAiming(engine, true);
+    if (aim_ && aim_->aiming && aimAt(foot + Vec3{0, flameHeight, 0})) pad_->press(GamepadButton::North);
+}
+
+// Turns the view toward `point` with the look stick; true once the screen's centre is on it.
+bool Pilot::aimAt(const Vec3& point) {
+    const Vec3 to = glm::normalize(point - camera_->position());
+    const Vec3 view = camera_->forward();
+    const float yawError =
+        std::remainder(glm::degrees(std::atan2(to.x, to.z) - std::atan2(view.x, view.z)), 360.0f);
+    const float pitchError = glm::degrees(std::asin(std::clamp(to.y, -1.0f, 1.0f)) -
+                                          std::asin(std::clamp(view.y, -1.0f, 1.0f)));
+    const Vec2 error{yawError, pitchError};
+    if (glm::length(error) < 0.5f) {
+        pad_->setStick(GamepadStick::Right, {0, 0});
+    } else {
+        // Past the dead zone at once, so small errors still turn the view.
+        const Vec2 direction = glm::normalize(error);
+        const float deflection = pad_->deadZone + std::min(glm::length(error) * lookGain, 1 - pad_->deadZone);
+        pad_->setStick(GamepadStick::Right, direction * deflection);
+    }
+    return glm::length(error) < beamOnTarget;
+}
+
+// Aiming toggles with its button; the crosshair shows whether it is on.
+void Pilot::setAiming(engine::Engine& engine, bool on) {
+    if (!on) pad_->setStick(GamepadStick::Right, {0, 0});
+    if (!aim_ || aim_->aiming == on) return;
+    const double now = engine.time().time;
+    if (now - lastToggle_ < toggleGap) return;
+    lastToggle_ = now;
+    tap(GamepadButton::LeftShoulder);
+}
+
+// Walks to the nearest HUD marker shown under `markers` and, where the HUD's hold or tap button comes up,
+// works it with its key as a player at the keyboard would.
+void Pilot::follow(engine::Engine& engine, const engine::SceneObject* markers, float radius) {
+    if (workHudButtons(engine)) return holdStill();
+    std::vector<engine::HudNavigationElement*> found;
+    if (markers) markers->getComponentsInChildren<engine::HudNavigationElement>(found);
+    const engine::HudNavigationElement* nearest = nullptr;
+    for (const engine::HudNavigationElement* marker : found)
+        if (!nearest || glm::distance(marker->transform().position(), heroPosition()) <
+                            glm::distance(nearest->transform().position(), heroPosition()))
+            nearest = marker;
+    if (!nearest) return holdStill();
+    reach(engine, nearest->transform().position(), radius);
+}
+
+// Holds Use while the hold button shows and taps it when the tap button shows; true while either is up.
+bool Pilot::workHudButtons(engine::Engine& engine) {
+    const bool holdShown = holdButton_ && holdButton_->activeInHierarchy();
+    holdKey(engine::KeyCode::E, holdShown);
+    if (holdShown) return true;
+    if (!tapButton_ || !tapButton_->activeInHierarchy()) return false;
+    const double now = engine.time().time;
+    if (keys_ && now - lastToggle_ > toggleGap) {
+        lastToggle_ = now;
+        keys_->press(engine::KeyCode::E);
+        keys_->release(engine::KeyCode::E);
+    }
+    return true;
+}
+
+void Pilot::holdKey(engine::KeyCode key, bool held) {
+    if (!keys_ || held == holdingUse_) return;
+    holdingUse_ = held;
+    if (held) keys_->press(key);
+    else keys_->release(key);
+}
+
+// Reads the letter on the bomb's timer, chooses the wire bearing it with the D-pad and cuts it with South
+// (or, told to, the wire after it).
+void Pilot::defuse(engine::Engine& engine) {
+    holdStill();
+    game::BombUI* bomb = bomb_.get();
+    if (!bomb || !bomb->takesCut() || !bomb->bombScreen || !bomb->bombScreen->activeInHierarchy() || !bomb->timerMark)
+        return;
+    std::vector<game::Wire*> wires;
+    bomb->bombScreen->getComponentsInChildren<game::Wire>(wires);
+    const auto named = std::find_if(wires.begin(), wires.end(), [&](const game::Wire* wire) {
+        return wire->mark && wire->mark->text == bomb->timerMark->text;
+    });
+    if (named == wires.end()) return;
+    const game::Wire* choice = plan_.wrongWire ? wires[(named - wires.begin() + 1) % wires.size()] : *named;
+    const double now = engine.time().time;
+    if (now - lastToggle_ < toggleGap / 3) return;
+    lastToggle_ = now;
+    tap(bomb->selectedWire() == choice ? GamepadButton::South : GamepadButton::DPadRight);
+}
+
 void Pilot::push(const Vec3& worldDirection, float amount) {
     Vec3 forward = flat(camera_->forward());
     Vec3 direction = flat(worldDirection);
@@ -250,6 +392,7 @@ void Pilot::tap(GamepadButton button) {
 
 void Pilot::holdStill() {
     pad_->setStick(GamepadStick::Left, {0, 0});
+    pad_->setStick(GamepadStick::Right, {0, 0});
     pad_->release(GamepadButton::RightShoulder);
 }
 
