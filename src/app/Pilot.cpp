@@ -13,6 +13,7 @@
 #include "levels/Objective.h"
 #include "levels/PilotHint.h"
 #include "story/CoversationManager.h"
+#include "player/FlyBehaviour.h"
 #include "platform/camera/Camera.h"
 #include "platform/device/Device.h"
 #include "platform/hudnav/HudNavigationSystem.h"
@@ -39,6 +40,8 @@ constexpr float strikeAim = 0.95f;      // cosine of the largest angle off the e
 constexpr float enemyRefresh = 1.0f;    // seconds between looks for enemies (groups release them over time)
 constexpr float tooClose = 0.7f;        // metres: nearer than this the hero cannot turn onto the enemy, so it backs off
 constexpr float lineRead = 0.5f;        // seconds a conversation line stays up before the pilot moves it on
+constexpr float flyClearance = 4.0f;    // metres above the landing point at which the pilot flies across
+constexpr float landingHeight = 1.5f;   // metres above the landing point at which flight is switched off
 constexpr float beamRange = 5.0f;       // metres from a fire at which the hero stops and aims the beam
 constexpr float flameHeight = 0.6f;     // metres above a fire's foot where the crosshair goes
 constexpr float beamOnTarget = 2.5f;    // degrees off the flames within which the beam is held
@@ -86,6 +89,7 @@ void Pilot::findLevel(engine::Engine& engine) {
     if (!level.activeInHierarchy()) return;
     level_ = level.getComponent<game::Objective>();
     hero_ = &hub->player->transform();
+    flight_ = hub->player->getComponent<game::FlyBehaviour>();
     hud_ = hub->uIManager.get();
     aim_ = hub->player->getComponent<game::AimBehaviour>();
     holdButton_ = engine.activeScene().find("HUD/Canvas/HoldButton");
@@ -134,6 +138,11 @@ void Pilot::play(engine::Engine& engine) {
         pad_->release(GamepadButton::North);
         setAiming(engine, false);
     }
+    // Every other skill is played on foot: a flight still on from the last goal is switched off first.
+    if (flying() && (!hint || hint->action != game::PilotAction::Fly)) {
+        holdStill();
+        return tap(GamepadButton::East);
+    }
     if (!hint) return defeat(engine, nullptr);
     switch (hint->action) {
         case game::PilotAction::Reach:
@@ -144,6 +153,9 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Extinguish: return extinguish(engine, hint->target.get());
         case game::PilotAction::Follow: return follow(engine, hint->target.get(), hint->radius);
         case game::PilotAction::Defuse: return defuse(engine);
+        case game::PilotAction::Fly:
+            if (hint->target) return fly(hint->target->transform().position(), hint->radius);
+            return holdStill();
     }
 }
 
@@ -209,6 +221,35 @@ bool Pilot::dialogueShowing() const {
     const game::CoversationManager* talks = hub ? hub->conversationManager.get() : nullptr;
     return talks && talks->DialoguePanel && talks->DialoguePanel->activeInHierarchy();
 }
+
+// Takes off (the fly button), climbs to clear the landing point, crosses to it with the stick along the camera,
+// sinks over it and switches flight off just above it to drop the last metre; on the ground within `radius`
+// it waits. Landed off the mark, it takes off again.
+void Pilot::fly(const Vec3& point, float radius) {
+    const Vec3 here = heroPosition();
+    const float across = glm::length(flat(point - here));
+    const float above = here.y - point.y;
+    pad_->release(GamepadButton::RightTrigger);
+    pad_->release(GamepadButton::LeftTrigger);
+    if (!flying()) {
+        if (across <= radius && std::abs(above) < 2.0f) return holdStill();
+        holdStill();
+        return tap(GamepadButton::East);
+    }
+    const bool over = across <= radius;
+    if (!over && above < flyClearance) pad_->press(GamepadButton::RightTrigger);
+    if (over && above > landingHeight) pad_->press(GamepadButton::LeftTrigger);
+    if (over && above <= landingHeight) {
+        holdStill();
+        return tap(GamepadButton::East);
+    }
+    // Slow down near the point so the drag stops the hero over it.
+    push(point - here, over ? 0.0f : std::min(1.0f, across / 8.0f + 0.2f));
+    if (across > 20.0f) pad_->press(GamepadButton::RightShoulder);
+    else pad_->release(GamepadButton::RightShoulder);
+}
+
+bool Pilot::flying() const { return flight_ && flight_->fly; }
 
 void Pilot::refreshEnemies(engine::Engine& engine, const engine::SceneObject* group) {
     const double now = engine.time().time;

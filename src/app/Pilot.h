@@ -20,6 +20,7 @@ namespace game {
 class Enemy;
 class AimBehaviour;
 class BombUI;
+class FlyBehaviour;
 class Goal;
 class Objective;
 class UIManager;
@@ -63,6 +64,8 @@ private:
     void defeat(engine::Engine& engine, const engine::SceneObject* group);
     void talk(engine::Engine& engine);
     bool dialogueShowing() const;
+    void fly(const engine::Vec3& point, float radius);
+    bool flying() const;
     void refreshEnemies(engine::Engine& engine, const engine::SceneObject* group);
     game::Enemy* nearestEnemy() const;
     void extinguish(engine::Engine& engine, const engine::SceneObject* fires);
@@ -83,6 +86,7 @@ private:
     engine::GamepadSource* pad_ = nullptr;
     engine::KeyboardMouseSource* keys_ = nullptr;
     engine::Ref<engine::Transform> hero_;
+    engine::Ref<game::FlyBehaviour> flight_;
     engine::Ref<engine::Transform> camera_;
     engine::Ref<game::Objective> level_;
     engine::Ref<game::UIManager> hud_;

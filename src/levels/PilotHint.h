@@ -17,6 +17,7 @@ enum class PilotAction {
     Extinguish,  // put out every burning fire under `target` with the aimed beam, nearest first
     Follow,      // walk to the nearest HUD marker shown under `target` and work the HUD button that shows there
     Defuse,      // cut the wire the bomb screen's timer names
+    Fly,         // take off, fly over `target` and come down on it within `radius`
 };
 
 // Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only

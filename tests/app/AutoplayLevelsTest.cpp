@@ -66,4 +66,12 @@ TEST(AutoplayCountdown, TheWrongWireSetsTheBombOffAndFailsTheLevel) {
     EXPECT_EQ(run.outcomes[0]["result"], "failed");
 }
 
+// Take-off, the climb to the roof and the landing in the beacon's zone bring on the rooftop fight.
+TEST(AutoplayTakeToTheSky, FliesToTheRooftopBeacon) {
+    const AutoplayRun run = autoplay(1);
+    ASSERT_GE(run.goals.size(), 2u) << run.program.err;
+    EXPECT_EQ(run.goals[0], "Fly to the rooftop beacon");
+    EXPECT_EQ(run.goals[1], "Defeat the rooftop gang");
+}
+
 }  // namespace
