@@ -26,6 +26,8 @@ constexpr double pavementMargin = 4;  // from the block's edge to its buildings
 constexpr double floorHeight = 3.2;
 constexpr double windowWidth = 3.5;
 constexpr int windowsPerTextureRepeat = 4;  // the "facade" texture holds 4 x 4 windows
+// The block east of the plaza is a vacant lot where missions put up their own buildings (the warehouse).
+constexpr int vacantBlockX = blocksPerSide / 2 + 1, vacantBlockZ = blocksPerSide / 2;
 
 struct Rgb {
     double r, g, b;
@@ -201,17 +203,21 @@ json cityBlock(int bx, int bz, Random& random) {
     const double typical = 110 - 90 * std::sqrt(fromMiddle);
     const int lots = random.chance(0.5) ? 2 : 3;
     const double inner = blockSize - 2 * pavementMargin, lot = inner / lots;
+    // The vacant lot still draws its buildings' numbers (into a group it throws away), so every other block
+    // stays as it was.
+    json discarded = group("");
+    json& built = bx == vacantBlockX && bz == vacantBlockZ ? discarded : block;
     for (int i = 0; i < lots; ++i)
         for (int j = 0; j < lots; ++j) {
             const double lx = cx - inner / 2 + lot * (i + 0.5), lz = cz - inner / 2 + lot * (j + 0.5);
             const std::string name = "Building " + std::to_string(i * lots + j + 1);
             if (random.chance(0.08)) {
-                addTree(block, name + " Garden Tree", lx, lz, pavementHeight, random);
+                addTree(built, name + " Garden Tree", lx, lz, pavementHeight, random);
                 continue;
             }
             const double w = lot - random.range(1.5, 5), d = lot - random.range(1.5, 5);
             const double h = std::max(9.0, std::round(typical * random.range(0.5, 1.4) / floorHeight) * floorHeight);
-            addBuilding(block, name, lx, lz, w, d, h, random);
+            addBuilding(built, name, lx, lz, w, d, h, random);
         }
     return block;
 }

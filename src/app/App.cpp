@@ -77,6 +77,7 @@ Controls (for this run; the defaults come from the same file, and the window's F
 Autoplay (the game plays itself through a virtual gamepad; the run ends with the level):
   --autoplay-level N     play level N (0 to 9) of Gameplay; exit status 3 and the goal it was stuck on
                          when the level fails or takes over 10 minutes of game time
+  --autoplay-wrong-wire  the pilot cuts a wire other than the one the bomb's timer names
 Actions: jump, punch, aim, beam, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
 lookLeft, lookRight, lookUp, lookDown, climb, descend.
 In the window, F1 opens the controls menu, F3 shows the frame rate and time and F12 saves a screenshot to
@@ -238,6 +239,8 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             return {std::nullopt, exitOk};
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay-wrong-wire") {
+            o.autoplayWrongWire = true;
         } else if (a == "--windowed" || a == "--fullscreen") {
             if (o.fullscreen && *o.fullscreen != (a == "--fullscreen"))
                 return fail("--windowed and --fullscreen cannot be used together");
@@ -386,7 +389,8 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
     Pilot* pilot = nullptr;
     if (options.autoplayLevel) {
         settings->setInt("Level", *options.autoplayLevel);
-        pilot = &engine.addSystem<Pilot>(PilotPlan{*options.autoplayLevel});
+        pilot = &engine.addSystem<Pilot>(
+            PilotPlan{.level = *options.autoplayLevel, .wrongWire = options.autoplayWrongWire});
     }
 
     try {

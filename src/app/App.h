@@ -57,6 +57,7 @@ struct Options {
     std::filesystem::path perfReport;  // --perf-report: the frame-time summary written at the end
     // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
     nlohmann::json controls = nlohmann::json::object();
+    bool autoplayWrongWire = false;  // --autoplay-wrong-wire: the pilot cuts a wrong wire of the bomb
     std::optional<int> autoplayLevel;  // --autoplay-level: the pilot plays this level of Gameplay, then the run ends
 };
 

@@ -42,9 +42,11 @@ public:
 
     // Reports keys other than the known ones.
     void unknownKeys(const nlohmann::json& object, std::initializer_list<const char*> known, const std::string& prefix) {
-        for (auto& [key, value] : object.items())
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();  // named, not bound, so the lambda can use it with every compiler
             if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
                 problem(prefix + key, "unknown key, ignored");
+        }
     }
 
 private:

@@ -1,17 +1,27 @@
 #include "app/Pilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/GameManager.h"
 #include "core/LevelManager.h"
 #include "enemies/Enemy.h"
+#include "interaction/BombUI.h"
+#include "interaction/Fire.h"
+#include "interaction/Wire.h"
 #include "levels/Goal.h"
 #include "levels/Objective.h"
 #include "levels/PilotHint.h"
+#include "story/CoversationManager.h"
+#include "player/FlyBehaviour.h"
 #include "platform/camera/Camera.h"
 #include "platform/device/Device.h"
+#include "platform/hudnav/HudNavigationSystem.h"
+#include "platform/input/InputSources.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/Ui.h"
+#include "player/AimBehaviour.h"
 #include "ui/UIManager.h"
 
 namespace app {
@@ -28,12 +38,24 @@ constexpr float stuckTime = 2.0f;       // seconds without half a metre of progr
 constexpr float strikeRange = 1.8f;     // metres from an enemy at which the hero stops and strikes
 constexpr float strikeAim = 0.95f;      // cosine of the largest angle off the enemy at which a strike is thrown
 constexpr float enemyRefresh = 1.0f;    // seconds between looks for enemies (groups release them over time)
+constexpr float tooClose = 0.7f;        // metres: nearer than this the hero cannot turn onto the enemy, so it backs off
+constexpr float lineRead = 0.5f;        // seconds a conversation line stays up before the pilot moves it on
+constexpr float flyClearance = 4.0f;    // metres above the landing point at which the pilot flies across
+constexpr float landingHeight = 1.5f;   // metres above the landing point at which flight is switched off
+constexpr float beamRange = 5.0f;       // metres from a fire at which the hero stops and aims the beam
+constexpr float flameHeight = 0.6f;     // metres above a fire's foot where the crosshair goes
+constexpr float beamOnTarget = 2.5f;    // degrees off the flames within which the beam is held
+constexpr float lookGain = 0.08f;       // look stick deflection per degree off the target
+constexpr float toggleGap = 0.6f;       // seconds between presses of a button that toggles (aim, Use)
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
 void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
-    if (auto* input = engine.system<engine::TouchInput>()) pad_ = input->source<engine::GamepadSource>();
+    if (auto* input = engine.system<engine::TouchInput>()) {
+        pad_ = input->source<engine::GamepadSource>();
+        keys_ = input->source<engine::KeyboardMouseSource>();
+    }
     goals_.clear();
     enemies_.clear();
     level_ = nullptr;
@@ -43,12 +65,14 @@ void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
 void Pilot::afterLateUpdate(engine::Engine& engine) {
     if (!pad_ || over()) return;
     for (GamepadButton button : released_) pad_->release(button);
+    std::swap(released_, justReleased_);
     released_.clear();
     if (!level_) findLevel(engine);
     if (!level_) return;
     judge(engine);
     if (over()) {
         pad_->reset();
+        holdKey(engine::KeyCode::E, false);
         if (auto* device = engine.system<engine::Device>()) device->quit();
         return;
     }
@@ -65,7 +89,12 @@ void Pilot::findLevel(engine::Engine& engine) {
     if (!level.activeInHierarchy()) return;
     level_ = level.getComponent<game::Objective>();
     hero_ = &hub->player->transform();
+    flight_ = hub->player->getComponent<game::FlyBehaviour>();
     hud_ = hub->uIManager.get();
+    aim_ = hub->player->getComponent<game::AimBehaviour>();
+    holdButton_ = engine.activeScene().find("HUD/Canvas/HoldButton");
+    tapButton_ = engine.activeScene().find("HUD/Canvas/TapButton");
+    if (auto bombs = engine.findObjectsOfType<game::BombUI>(true); !bombs.empty()) bomb_ = bombs.front();
     if (engine::Camera* camera = engine::Camera::main(engine)) camera_ = &camera->transform();
     std::vector<game::Goal*> goals;
     level.getComponentsInChildren<game::Goal>(goals, true);
@@ -101,8 +130,19 @@ std::string Pilot::currentGoalText() const {
 // The goal's hint says what to do; without one the pilot fights whoever is about, as a player would.
 void Pilot::play(engine::Engine& engine) {
     if (!hero_ || !camera_) return;
+    if (dialogueShowing()) return talk(engine);
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
+    if (!hint || hint->action != game::PilotAction::Follow) holdKey(engine::KeyCode::E, false);
+    if (!hint || hint->action != game::PilotAction::Extinguish) {
+        pad_->release(GamepadButton::North);
+        setAiming(engine, false);
+    }
+    // Every other skill is played on foot: a flight still on from the last goal is switched off first.
+    if (flying() && (!hint || hint->action != game::PilotAction::Fly)) {
+        holdStill();
+        return tap(GamepadButton::East);
+    }
     if (!hint) return defeat(engine, nullptr);
     switch (hint->action) {
         case game::PilotAction::Reach:
@@ -110,6 +150,12 @@ void Pilot::play(engine::Engine& engine) {
             return holdStill();
         case game::PilotAction::Defeat: return defeat(engine, hint->target.get());
         case game::PilotAction::Wait: return holdStill();
+        case game::PilotAction::Extinguish: return extinguish(engine, hint->target.get());
+        case game::PilotAction::Follow: return follow(engine, hint->target.get(), hint->radius);
+        case game::PilotAction::Defuse: return defuse(engine);
+        case game::PilotAction::Fly:
+            if (hint->target) return fly(hint->target->transform().position(), hint->radius);
+            return holdStill();
     }
 }
 
@@ -154,11 +200,56 @@ void Pilot::defeat(engine::Engine& engine, const engine::SceneObject* group) {
     const Vec3 toEnemy = flat(enemy->transform().position() - heroPosition());
     if (glm::length(toEnemy) > strikeRange) return reach(engine, enemy->transform().position(), strikeRange);
     pad_->release(GamepadButton::RightShoulder);
-    if (glm::length(toEnemy) < 1e-3f) return;
+    if (glm::length(toEnemy) < tooClose) return push(-toEnemy, 1.0f);
     const bool facing = glm::dot(glm::normalize(toEnemy), heroForward()) > strikeAim;
     push(toEnemy, facing ? 0.0f : 0.35f);
     if (facing) tap(GamepadButton::West);
 }
+
+// A conversation holds the controls: read each line a moment, then move it on as a player does (South).
+void Pilot::talk(engine::Engine& engine) {
+    holdStill();
+    const double now = engine.time().time;
+    if (lineShown_ < 0) lineShown_ = now;
+    if (now - lineShown_ < lineRead) return;
+    tap(GamepadButton::South);
+    lineShown_ = -1;
+}
+
+bool Pilot::dialogueShowing() const {
+    game::GameManager* hub = game::GameManager::instance.get();
+    const game::CoversationManager* talks = hub ? hub->conversationManager.get() : nullptr;
+    return talks && talks->DialoguePanel && talks->DialoguePanel->activeInHierarchy();
+}
+
+// Takes off (the fly button), climbs to clear the landing point, crosses to it with the stick along the camera,
+// sinks over it and switches flight off just above it to drop the last metre; on the ground within `radius`
+// it waits. Landed off the mark, it takes off again.
+void Pilot::fly(const Vec3& point, float radius) {
+    const Vec3 here = heroPosition();
+    const float across = glm::length(flat(point - here));
+    const float above = here.y - point.y;
+    pad_->release(GamepadButton::RightTrigger);
+    pad_->release(GamepadButton::LeftTrigger);
+    if (!flying()) {
+        if (across <= radius && std::abs(above) < 2.0f) return holdStill();
+        holdStill();
+        return tap(GamepadButton::East);
+    }
+    const bool over = across <= radius;
+    if (!over && above < flyClearance) pad_->press(GamepadButton::RightTrigger);
+    if (over && above > landingHeight) pad_->press(GamepadButton::LeftTrigger);
+    if (over && above <= landingHeight) {
+        holdStill();
+        return tap(GamepadButton::East);
+    }
+    // Slow down near the point so the drag stops the hero over it.
+    push(point - here, over ? 0.0f : std::min(1.0f, across / 8.0f + 0.2f));
+    if (across > 20.0f) pad_->press(GamepadButton::RightShoulder);
+    else pad_->release(GamepadButton::RightShoulder);
+}
+
+bool Pilot::flying() const { return flight_ && flight_->fly; }
 
 void Pilot::refreshEnemies(engine::Engine& engine, const engine::SceneObject* group) {
     const double now = engine.time().time;
@@ -188,6 +279,119 @@ game::Enemy* Pilot::nearestEnemy() const {
 
 // The moving stick deflected toward a world direction as the camera sees it (the hero walks relative to the
 // camera), `amount` of the way beyond the pad's dead zone.
+// Walks up to the nearest fire still burning under `fires`, aims, puts the crosshair on its flames with the
+// look stick and holds the beam while it stays there.
+void Pilot::extinguish(engine::Engine& engine, const engine::SceneObject* fires) {
+    pad_->release(GamepadButton::North);
+    std::vector<game::Fire*> found;
+    if (fires) fires->getComponentsInChildren<game::Fire>(found);
+    const game::Fire* nearest = nullptr;
+    for (const game::Fire* fire : found)
+        if (!fire->extinguished() &&
+            (!nearest || glm::distance(fire->transform().position(), heroPosition()) <
+                             glm::distance(nearest->transform().position(), heroPosition())))
+            nearest = fire;
+    if (!nearest) {
+        setAiming(engine, false);
+        return holdStill();
+    }
+    const Vec3 foot = nearest->transform().position();
+    if (glm::length(flat(foot - heroPosition())) > beamRange) {
+        setAiming(engine, false);
+        return reach(engine, foot, beamRange - 0.5f);
+    }
+    holdStill();
+    setAiming(engine, true);
+    if (aim_ && aim_->aiming && aimAt(foot + Vec3{0, flameHeight, 0})) pad_->press(GamepadButton::North);
+}
+
+// Turns the view toward `point` with the look stick; true once the screen's centre is on it.
+bool Pilot::aimAt(const Vec3& point) {
+    const Vec3 to = glm::normalize(point - camera_->position());
+    const Vec3 view = camera_->forward();
+    const float yawError =
+        std::remainder(glm::degrees(std::atan2(to.x, to.z) - std::atan2(view.x, view.z)), 360.0f);
+    const float pitchError = glm::degrees(std::asin(std::clamp(to.y, -1.0f, 1.0f)) -
+                                          std::asin(std::clamp(view.y, -1.0f, 1.0f)));
+    const Vec2 error{yawError, pitchError};
+    if (glm::length(error) < 0.5f) {
+        pad_->setStick(GamepadStick::Right, {0, 0});
+    } else {
+        // Past the dead zone at once, so small errors still turn the view.
+        const Vec2 direction = glm::normalize(error);
+        const float deflection = pad_->deadZone + std::min(glm::length(error) * lookGain, 1 - pad_->deadZone);
+        pad_->setStick(GamepadStick::Right, direction * deflection);
+    }
+    return glm::length(error) < beamOnTarget;
+}
+
+// Aiming toggles with its button; the crosshair shows whether it is on.
+void Pilot::setAiming(engine::Engine& engine, bool on) {
+    if (!on) pad_->setStick(GamepadStick::Right, {0, 0});
+    if (!aim_ || aim_->aiming == on) return;
+    const double now = engine.time().time;
+    if (now - lastToggle_ < toggleGap) return;
+    lastToggle_ = now;
+    tap(GamepadButton::LeftShoulder);
+}
+
+// Walks to the nearest HUD marker shown under `markers` and, where the HUD's hold or tap button comes up,
+// works it with its key as a player at the keyboard would.
+void Pilot::follow(engine::Engine& engine, const engine::SceneObject* markers, float radius) {
+    if (workHudButtons(engine)) return holdStill();
+    std::vector<engine::HudNavigationElement*> found;
+    if (markers) markers->getComponentsInChildren<engine::HudNavigationElement>(found);
+    const engine::HudNavigationElement* nearest = nullptr;
+    for (const engine::HudNavigationElement* marker : found)
+        if (!nearest || glm::distance(marker->transform().position(), heroPosition()) <
+                            glm::distance(nearest->transform().position(), heroPosition()))
+            nearest = marker;
+    if (!nearest) return holdStill();
+    reach(engine, nearest->transform().position(), radius);
+}
+
+// Holds Use while the hold button shows and taps it when the tap button shows; true while either is up.
+bool Pilot::workHudButtons(engine::Engine& engine) {
+    const bool holdShown = holdButton_ && holdButton_->activeInHierarchy();
+    holdKey(engine::KeyCode::E, holdShown);
+    if (holdShown) return true;
+    if (!tapButton_ || !tapButton_->activeInHierarchy()) return false;
+    const double now = engine.time().time;
+    if (keys_ && now - lastToggle_ > toggleGap) {
+        lastToggle_ = now;
+        keys_->press(engine::KeyCode::E);
+        keys_->release(engine::KeyCode::E);
+    }
+    return true;
+}
+
+void Pilot::holdKey(engine::KeyCode key, bool held) {
+    if (!keys_ || held == holdingUse_) return;
+    holdingUse_ = held;
+    if (held) keys_->press(key);
+    else keys_->release(key);
+}
+
+// Reads the letter on the bomb's timer, chooses the wire bearing it with the D-pad and cuts it with South
+// (or, told to, the wire after it).
+void Pilot::defuse(engine::Engine& engine) {
+    holdStill();
+    game::BombUI* bomb = bomb_.get();
+    if (!bomb || !bomb->takesCut() || !bomb->bombScreen || !bomb->bombScreen->activeInHierarchy() || !bomb->timerMark)
+        return;
+    std::vector<game::Wire*> wires;
+    bomb->bombScreen->getComponentsInChildren<game::Wire>(wires);
+    const auto named = std::find_if(wires.begin(), wires.end(), [&](const game::Wire* wire) {
+        return wire->mark && wire->mark->text == bomb->timerMark->text;
+    });
+    if (named == wires.end()) return;
+    const game::Wire* choice = plan_.wrongWire ? wires[(named - wires.begin() + 1) % wires.size()] : *named;
+    const double now = engine.time().time;
+    if (now - lastToggle_ < toggleGap / 3) return;
+    lastToggle_ = now;
+    tap(bomb->selectedWire() == choice ? GamepadButton::South : GamepadButton::DPadRight);
+}
+
 void Pilot::push(const Vec3& worldDirection, float amount) {
     Vec3 forward = flat(camera_->forward());
     Vec3 direction = flat(worldDirection);
@@ -202,13 +406,17 @@ void Pilot::push(const Vec3& worldDirection, float amount) {
     pad_->setStick(GamepadStick::Left, stick * deflection);
 }
 
+// Presses a button for one frame. A button let go in this frame stays up for it, or a tap every frame would
+// read as one long hold and press nothing after the first.
 void Pilot::tap(GamepadButton button) {
+    if (std::find(justReleased_.begin(), justReleased_.end(), button) != justReleased_.end()) return;
     pad_->press(button);
     released_.push_back(button);
 }
 
 void Pilot::holdStill() {
     pad_->setStick(GamepadStick::Left, {0, 0});
+    pad_->setStick(GamepadStick::Right, {0, 0});
     pad_->release(GamepadButton::RightShoulder);
 }
 

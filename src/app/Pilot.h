@@ -11,12 +11,16 @@
 
 namespace engine {
 class GamepadSource;
+class KeyboardMouseSource;
 class SceneObject;
 class Transform;
 }  // namespace engine
 
 namespace game {
 class Enemy;
+class AimBehaviour;
+class BombUI;
+class FlyBehaviour;
 class Goal;
 class Objective;
 class UIManager;
@@ -28,6 +32,7 @@ namespace app {
 struct PilotPlan {
     int level = 0;
     double timeLimit = 600;
+    bool wrongWire = false;  // cut a wire other than the one the bomb's timer names, to see the bomb go off
 };
 
 // Plays the game as a player would, through a gamepad that the touch input polls like a real one. At the end
@@ -57,8 +62,19 @@ private:
     // Skills: each sets the stick and buttons of the next frame.
     void reach(engine::Engine& engine, const engine::Vec3& point, float radius);
     void defeat(engine::Engine& engine, const engine::SceneObject* group);
+    void talk(engine::Engine& engine);
+    bool dialogueShowing() const;
+    void fly(const engine::Vec3& point, float radius);
+    bool flying() const;
     void refreshEnemies(engine::Engine& engine, const engine::SceneObject* group);
     game::Enemy* nearestEnemy() const;
+    void extinguish(engine::Engine& engine, const engine::SceneObject* fires);
+    bool aimAt(const engine::Vec3& point);
+    void setAiming(engine::Engine& engine, bool on);
+    void follow(engine::Engine& engine, const engine::SceneObject* markers, float radius);
+    bool workHudButtons(engine::Engine& engine);
+    void holdKey(engine::KeyCode key, bool held);
+    void defuse(engine::Engine& engine);
     void push(const engine::Vec3& worldDirection, float amount);
     void tap(engine::GamepadButton button);
     void holdStill();
@@ -68,22 +84,32 @@ private:
 
     PilotPlan plan_;
     engine::GamepadSource* pad_ = nullptr;
+    engine::KeyboardMouseSource* keys_ = nullptr;
     engine::Ref<engine::Transform> hero_;
+    engine::Ref<game::FlyBehaviour> flight_;
     engine::Ref<engine::Transform> camera_;
     engine::Ref<game::Objective> level_;
     engine::Ref<game::UIManager> hud_;
+    engine::Ref<engine::SceneObject> holdButton_;
+    engine::Ref<engine::SceneObject> tapButton_;
+    engine::Ref<game::BombUI> bomb_;
+    engine::Ref<game::AimBehaviour> aim_;
     std::vector<engine::Ref<game::Goal>> goals_;
     std::vector<engine::Ref<game::Enemy>> enemies_;
     const engine::SceneObject* enemyGroup_ = nullptr;
     double enemiesRefreshed_ = -1;
     double levelStart_ = 0;
+    double lineShown_ = -1;  // when the pilot began reading the conversation line on screen
 
     engine::NavMeshPath path_;
     engine::Vec3 pathGoal_{0};
     double pathTime_ = -1;
     engine::Vec3 progressFrom_{0};
     double progressTime_ = 0;
-    std::vector<engine::GamepadButton> released_;  // tapped last frame, let go in this one
+    std::vector<engine::GamepadButton> released_;      // tapped last frame, let go in this one
+    std::vector<engine::GamepadButton> justReleased_;  // let go in this frame: not to be tapped again in it
+    double lastToggle_ = -1;                         // when the pilot last pressed a button that toggles
+    bool holdingUse_ = false;
 
     bool finished_ = false;
     std::string failure_;

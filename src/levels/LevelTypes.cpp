@@ -40,7 +40,8 @@ void registerLevelTypes() {
     r.add<Goal>("Goal");
     r.add<GoalManager>("GoalManager");
     r.add<Objective>("Objective");
-    r.addEnum<PilotAction>("PilotAction", {{"Reach", 0}, {"Defeat", 1}, {"Wait", 2}});
+    r.addEnum<PilotAction>("PilotAction", {{"Reach", 0}, {"Defeat", 1}, {"Wait", 2}, {"Extinguish", 3}, {"Follow", 4}, {"Defuse", 5},
+                                            {"Fly", 6}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");

@@ -11,9 +11,13 @@ namespace game {
 
 // What the autoplay pilot does while the goal on the same object is shown.
 enum class PilotAction {
-    Reach,   // walk to `target` until within `radius`
-    Defeat,  // beat every live enemy under `target` (every enemy in the scene without one)
-    Wait,    // stand still: the goal ends by itself
+    Reach,       // walk to `target` until within `radius`
+    Defeat,      // beat every live enemy under `target` (every enemy in the scene without one)
+    Wait,        // stand still: the goal ends by itself
+    Extinguish,  // put out every burning fire under `target` with the aimed beam, nearest first
+    Follow,      // walk to the nearest HUD marker shown under `target` and work the HUD button that shows there
+    Defuse,      // cut the wire the bomb screen's timer names
+    Fly,         // take off, fly over `target` and come down on it within `radius`
 };
 
 // Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only

@@ -3,6 +3,7 @@
 // and the hero.
 #include <gtest/gtest.h>
 
+#include "camera/CameraFocus.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
@@ -28,6 +29,14 @@ protected:
         e.prefs().setInt("Level", level);
         e.scenes().loadNow("Gameplay");
         e.frames(30);
+        passOpeningShot();
+    }
+    // A level's opening camera shot holds the controls; the player walks once it is over.
+    void passOpeningShot() {
+        for (const game::CameraFocus* focus : e.findObjectsOfType<game::CameraFocus>()) {
+            e.frames(static_cast<int>(game::CameraFocus::autoFocusDelay * 60) + 1);
+            for (int frame = 0; frame < 600 && focus->focusing(); ++frame) e.frames(1);
+        }
     }
     Vec3 hero() { return e.at("Hero").transform().position(); }
     Vec3 target() { return e.at("Hero/CameraTarget").transform().position(); }

@@ -88,4 +88,16 @@ TEST_F(Countdown, AWrongWireFailsTheLevelAndThePadRestartsIt) {
     EXPECT_TRUE(e.at("HUD/BehaviourCanvas/LoadingScreen").activeInHierarchy());
 }
 
+// An idle hero: the countdown runs out and fails the level (a short timer stands in for the ten minutes).
+TEST_F(Countdown, TheTimerRunningOutFailsAnIdleHero) {
+    L5& hunt = e.get<L5>("Levels/4 Countdown");
+    ASSERT_TRUE(hunt.timerIsRunning);
+    hunt.timeRemaining = 2;
+    e.frames(60);
+    EXPECT_FALSE(e.at("HUD/BehaviourCanvas/ObjectiveFailPanel").activeInHierarchy());
+    e.frames(90);
+    EXPECT_TRUE(e.log().contains("Time has run out!"));
+    EXPECT_TRUE(e.at("HUD/BehaviourCanvas/ObjectiveFailPanel").activeInHierarchy());
+}
+
 }  // namespace

@@ -1,0 +1,77 @@
+// The shipped missions played from start to end by the autoplay pilot, as the program runs for a player:
+// each finished level ends with its objective complete after showing its goals in the designed order, and
+// the bomb's wrong wire fails the Countdown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/GameEngine.h"
+#include "support/Program.h"
+
+using namespace test;
+
+namespace {
+
+struct Mission {
+    int level;
+    std::vector<std::string> goals;
+};
+
+struct AutoplayRun {
+    ProgramResult program;
+    std::vector<std::string> goals;  // in the order they were shown, each once
+    std::vector<nlohmann::json> outcomes;
+};
+
+AutoplayRun autoplay(int level, const std::string& extra = "") {
+    TempDir dir;
+    const auto trace = dir.path / "trace.jsonl";
+    AutoplayRun run;
+    run.program = runProgram("--headless --autoplay-level " + std::to_string(level) + " " + extra + " --data-dir " +
+                             dir.path.string() + " --trace " + trace.string());
+    for (const auto& line : readTrace(trace)) {
+        if (line["kind"] == "goal" && line["level"] == level) {
+            const std::string text = line["text"];
+            if (run.goals.empty() || run.goals.back() != text) run.goals.push_back(text);
+        }
+        if (line["kind"] == "objective") run.outcomes.push_back(line);
+    }
+    return run;
+}
+
+class AutoplayLevel : public ::testing::TestWithParam<Mission> {};
+
+TEST_P(AutoplayLevel, EndsCompleteAfterEveryGoalInOrder) {
+    const Mission& mission = GetParam();
+    const AutoplayRun run = autoplay(mission.level);
+    EXPECT_EQ(run.program.status, 0) << run.program.err;
+    EXPECT_EQ(run.goals, mission.goals);
+    ASSERT_EQ(run.outcomes.size(), 1u) << run.program.err;
+    EXPECT_EQ(run.outcomes[0]["result"], "complete");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Missions, AutoplayLevel,
+    ::testing::Values(
+        Mission{4, {"Find the first bomb", "Find the second bomb", "Find the third bomb", "Find the last bomb",
+                    "Defuse the last bomb"}}),
+    [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(AutoplayCountdown, TheWrongWireSetsTheBombOffAndFailsTheLevel) {
+    const AutoplayRun run = autoplay(4, "--autoplay-wrong-wire");
+    EXPECT_NE(run.program.status, 0);
+    EXPECT_NE(run.program.err.find("failed at the goal \"Defuse the last bomb\""), std::string::npos) << run.program.err;
+    ASSERT_EQ(run.outcomes.size(), 1u);
+    EXPECT_EQ(run.outcomes[0]["result"], "failed");
+}
+
+// Take-off, the climb to the roof and the landing in the beacon's zone bring on the rooftop fight.
+TEST(AutoplayTakeToTheSky, FliesToTheRooftopBeacon) {
+    const AutoplayRun run = autoplay(1);
+    ASSERT_GE(run.goals.size(), 2u) << run.program.err;
+    EXPECT_EQ(run.goals[0], "Fly to the rooftop beacon");
+    EXPECT_EQ(run.goals[1], "Defeat the rooftop gang");
+}
+
+}  // namespace
