@@ -54,6 +54,7 @@ TEST_P(AutoplayLevel, EndsCompleteAfterEveryGoalInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Missions, AutoplayLevel,
     ::testing::Values(
+        Mission{2, {"Put out the six fires on Main Street", "Carry the trapped citizens to safety", "Meet the firefighters"}},
         Mission{4, {"Find the first bomb", "Find the second bomb", "Find the third bomb", "Find the last bomb",
                     "Defuse the last bomb"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
