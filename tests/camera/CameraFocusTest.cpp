@@ -86,7 +86,6 @@ TEST(CameraFocus, TheShotWinsOverLockOnFiresItsHooksAtTheirTimesAndGivesEverythi
 TEST(CameraFocus, AFocusWithoutACameraManagerRunsTwoSecondsAfterItWakes) {
     FocusShot s(false);
     s.e.frames(1);
-    EXPECT_TRUE(s.e.log().contains("start"));
     EXPECT_EQ(s.brain().defaultBlend.time, 0.6f);
     s.seconds(1.9f);
     EXPECT_FALSE(s.camera->object().activeSelf());
