@@ -27,7 +27,7 @@ const Screen screens[] = {
     {"consent", "--input-script '1:F5:up'", 10, 300, 520},
     {"menu", "--scene MainMenu --set-int Cash=1250 --input-script '1:F5:up'", 80, 360, 900},
     {"levels", "--scene LevelSelection --set-int UnlockLevel1=1 --input-script '1:F5:up'", 20, 420, 700},
-    {"options", "--scene MainMenu --input-script '50:DownArrow:down 52:DownArrow:up 60:Return:down 62:Return:up'", 80,
+    {"options", "--scene MainMenu --input-script '50:DownArrow:down 52:DownArrow:up 54:DownArrow:down 56:DownArrow:up 60:Return:down 62:Return:up'", 80,
      450, 300},
     {"pause", "--scene Sandbox --input-script '30:Escape:down 32:Escape:up'", 60, 250, 280},
 };
