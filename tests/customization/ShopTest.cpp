@@ -2,8 +2,13 @@
 // what the screen shows.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "customization/CharacterCustomization.h"
 #include "customization/CustomizableCharacter.h"
+#include "platform/input/EngineKeyboard.h"
+#include "platform/input/GamepadSource.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/Ui.h"
 #include "support/GameEngine.h"
 #include "ui/MainMenu.h"
@@ -106,6 +111,36 @@ TEST_F(Shop, PreviewingThenClosingKeepsTheStoredSkinAndSelectStoresTheViewedOne)
     shop().Select();
     EXPECT_EQ(e.prefs().getInt("sk_c"), 2);
     EXPECT_FALSE(shown("SkinShop/ShopScreen"));
+}
+
+// Opened from the menu, the back key leaves the shop as its Back button does: the menu comes back, the
+// stored skin is kept. It goes when the key is let go, as the options screen does.
+TEST_F(Shop, EscapeOrThePadsEastButtonGoesBackToTheMenu) {
+    open(0);
+    shop().CloseShop();
+    e.frames(300);  // the menu's buttons come at the end of its intro
+    auto& keys = *e.system<EngineKeyboard>();
+    auto& pad = *e.system<TouchInput>()->source<GamepadSource>();
+    const std::pair<const char*, std::function<void(bool)>> backKeys[] = {
+        {"Escape", [&](bool down) { down ? keys.press(KeyCode::Escape) : keys.release(KeyCode::Escape); }},
+        {"East", [&](bool down) { down ? pad.press(GamepadButton::East) : pad.release(GamepadButton::East); }},
+    };
+    for (const auto& [name, hold] : backKeys) {
+        SCOPED_TRACE(name);
+        e.get<Button>("Canvas/Menu/Shop").click();
+        ASSERT_TRUE(shown("SkinShop/ShopScreen"));
+        ASSERT_FALSE(shown("Canvas/Menu"));
+        shop().ShowSkin(1);
+        hold(true);
+        e.frames(2);
+        EXPECT_TRUE(shown("SkinShop/ShopScreen"));
+        hold(false);
+        e.frames(1);
+        EXPECT_FALSE(shown("SkinShop/ShopScreen"));
+        EXPECT_FALSE(shown("SkinShop/Preview"));
+        EXPECT_TRUE(shown("Canvas/Menu"));
+        EXPECT_EQ(e.prefs().getInt("sk_c"), 0) << "looking at a skin and leaving chooses nothing";
+    }
 }
 
 TEST_F(Shop, UnlockSkinBuysOrSelectsInOneStepAndRefreshesTheTiles) {
