@@ -14,6 +14,7 @@ class GamepadSource;
 class KeyboardMouseSource;
 class SceneObject;
 class Transform;
+class WheeledVehicle;
 }  // namespace engine
 
 namespace game {
@@ -75,6 +76,13 @@ private:
     bool workHudButtons(engine::Engine& engine);
     void holdKey(engine::KeyCode key, bool held);
     void defuse(engine::Engine& engine);
+    void drive(engine::Engine& engine, const engine::SceneObject* route);
+    void ride(engine::Engine& engine, const engine::SceneObject* route);
+    engine::WheeledVehicle* drivenVehicle() const;
+    void steer(engine::Engine& engine, const engine::WheeledVehicle& vehicle, const engine::Vec3& point,
+               float topSpeed);
+    void setMovingStick(engine::Vec2 axes);
+    void throwBall(engine::Engine& engine, const engine::SceneObject* hoop);
     void push(const engine::Vec3& worldDirection, float amount);
     void tap(engine::GamepadButton button);
     void holdStill();
@@ -110,6 +118,8 @@ private:
     std::vector<engine::GamepadButton> justReleased_;  // let go in this frame: not to be tapped again in it
     double lastToggle_ = -1;                         // when the pilot last pressed a button that toggles
     bool holdingUse_ = false;
+    double stuckSince_ = 0;     // since when the vehicle the pilot drives has stood still though it should go
+    double backingUntil_ = -1;  // until when it backs off from what stopped it
 
     bool finished_ = false;
     std::string failure_;

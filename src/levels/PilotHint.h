@@ -18,6 +18,9 @@ enum class PilotAction {
     Follow,      // walk to the nearest HUD marker shown under `target` and work the HUD button that shows there
     Defuse,      // cut the wire the bomb screen's timer names
     Fly,         // take off, fly over `target` and come down on it within `radius`
+    Drive,       // drive the car through the route's zones shown under `target`, nearest first
+    Ride,        // ride the bike through `target`, getting on first where the HUD button offers it
+    Throw,       // throw the ball when its arc ends in the hoop `target`
 };
 
 // Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only
