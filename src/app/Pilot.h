@@ -23,6 +23,7 @@ class BombUI;
 class FlyBehaviour;
 class Goal;
 class Objective;
+class PilotHint;
 class UIManager;
 }  // namespace game
 
@@ -75,6 +76,13 @@ private:
     bool workHudButtons(engine::Engine& engine);
     void holdKey(engine::KeyCode key, bool held);
     void defuse(engine::Engine& engine);
+    // Fireballs and the beam on a fire out of reach (PilotShooting.cpp).
+    bool playShooting(engine::Engine& engine, const game::PilotHint& hint);
+    void intercept(engine::Engine& engine, const engine::SceneObject* spots);
+    void beamHighFire(engine::Engine& engine, const engine::SceneObject* holder);
+    void shoot(engine::Engine& engine, const engine::SceneObject* group);
+    engine::Vec3 launchPoint() const;
+    void clickFire(engine::Engine& engine);
     void push(const engine::Vec3& worldDirection, float amount);
     void tap(engine::GamepadButton button);
     void holdStill();
@@ -110,6 +118,11 @@ private:
     std::vector<engine::GamepadButton> justReleased_;  // let go in this frame: not to be tapped again in it
     double lastToggle_ = -1;                         // when the pilot last pressed a button that toggles
     bool holdingUse_ = false;
+    engine::Ref<engine::SceneObject> fireButton_;
+    double fireClicked_ = -1;
+    const game::Enemy* tracked_ = nullptr;  // the enemy whose walk the fireballs lead
+    engine::Vec3 trackedAt_{0}, trackedVelocity_{0};
+    double trackedTime_ = -1;
 
     bool finished_ = false;
     std::string failure_;

@@ -41,7 +41,10 @@ void registerLevelTypes() {
     r.add<GoalManager>("GoalManager");
     r.add<Objective>("Objective");
     r.addEnum<PilotAction>("PilotAction", {{"Reach", 0}, {"Defeat", 1}, {"Wait", 2}, {"Extinguish", 3}, {"Follow", 4}, {"Defuse", 5},
-                                            {"Fly", 6}});
+                                            {"Fly", 6},
+                                            {"Intercept", 7},
+                                            {"Beam", 8},
+                                            {"Shoot", 9}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");
