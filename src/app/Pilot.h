@@ -20,6 +20,7 @@ namespace game {
 class Enemy;
 class AimBehaviour;
 class BombUI;
+class DestructableVehicle;
 class FlyBehaviour;
 class Goal;
 class Objective;
@@ -79,6 +80,7 @@ private:
     // Fireballs and the beam on a fire out of reach (PilotShooting.cpp).
     bool playShooting(engine::Engine& engine, const game::PilotHint& hint);
     void intercept(engine::Engine& engine, const engine::SceneObject* spots);
+    void chooseAmbush(game::DestructableVehicle& car, const engine::SceneObject& spots);
     void beamHighFire(engine::Engine& engine, const engine::SceneObject* holder);
     void shoot(engine::Engine& engine, const engine::SceneObject* group);
     engine::Vec3 launchPoint() const;
@@ -119,6 +121,9 @@ private:
     double lastToggle_ = -1;                         // when the pilot last pressed a button that toggles
     bool holdingUse_ = false;
     engine::Ref<engine::SceneObject> fireButton_;
+    engine::Ref<game::DestructableVehicle> ambushCar_;  // the car the ambush below was chosen for
+    engine::Ref<engine::Transform> ambushSpot_;
+    float ambushAcross_ = 0;  // distance along the car's route straight across from the spot
     double fireClicked_ = -1;
     const game::Enemy* tracked_ = nullptr;  // the enemy whose walk the fireballs lead
     engine::Vec3 trackedAt_{0}, trackedVelocity_{0};

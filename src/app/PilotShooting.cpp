@@ -11,6 +11,7 @@
 #include "interaction/Fire.h"
 #include "interaction/TriggerEvents.h"
 #include "levels/PilotHint.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/graphics/UiDrawList.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/splines/SplineFollower.h"
@@ -96,8 +97,8 @@ bool Pilot::playShooting(engine::Engine& engine, const game::PilotHint& hint) {
 // throws a fireball so that it gets there as the car's weak point does: the fireball is slower than the car, so
 // it must be sent ahead of it.
 void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) {
-    const game::DestructableVehicle* car = nullptr;
-    for (const game::DestructableVehicle* candidate : engine.findObjectsOfType<game::DestructableVehicle>())
+    game::DestructableVehicle* car = nullptr;
+    for (game::DestructableVehicle* candidate : engine.findObjectsOfType<game::DestructableVehicle>())
         if (!candidate->destroyed && candidate->spline && candidate->spline->path && candidate->spline->moving)
             car = candidate;
     if (!car || !spots) {
@@ -105,36 +106,50 @@ void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) 
         return holdStill();
     }
     const engine::SplinePath& route = *car->spline->path;
-    const engine::Transform* spot = nullptr;
-    float spotGap = 0;
-    for (int i = 0; i < spots->transform().childCount(); ++i) {
-        const engine::Transform* candidate = spots->transform().child(i);
-        const float gap = glm::length(
-            flat(route.positionAt(nearestDistanceOn(route, candidate->position())) - candidate->position()));
-        if (!spot || gap < spotGap) {
-            spot = candidate;
-            spotGap = gap;
-        }
-    }
-    if (!spot) return holdStill();
-    if (glm::length(flat(spot->position() - heroPosition())) > 1.5f) {
+    if (car != ambushCar_.get()) chooseAmbush(*car, *spots);
+    if (!ambushSpot_) return holdStill();
+    const Vec3 spot = ambushSpot_->position();
+    if (glm::length(flat(spot - heroPosition())) > 1.5f) {
         setAiming(engine, false);
-        return reach(engine, spot->position(), 0.8f);
+        return reach(engine, spot, 0.8f);
     }
     holdStill();
     setAiming(engine, true);
     if (!aim_ || !aim_->aiming) return;
 
-    const float across = nearestDistanceOn(route, heroPosition());
+    const float across = ambushAcross_;
     const Vec3 aimPoint = route.positionAt(across) + Vec3{0, carAimHeight, 0};
     aimAt(aimPoint);
+    // The fireball should enter the zone's flank as the zone's middle crosses the line of fire: it then has the
+    // zone's whole length to spare either way, and the car's bonnet, ahead of the zone, is clear of it.
     const engine::Transform* zone = weakPoint(*car);
     const float zoneAhead = zone ? zone->localPosition().z : 0;
+    const auto* zoneBox = zone ? zone->object().getComponent<engine::BoxCollider>() : nullptr;
+    const float zoneHalfWidth = zoneBox ? zoneBox->size().x / 2 : 0;
     const float arrival = route.wrap(across - (car->spline->distance + zoneAhead)) / car->spline->speed;
-    const float flight = fireballDelay + glm::distance(launchPoint(), aimPoint) / fireballSpeed;
+    const float toFlank = std::max(0.0f, glm::distance(launchPoint(), aimPoint) - zoneHalfWidth);
+    const float flight = fireballDelay + toFlank / fireballSpeed;
     const float frame = engine.time().deltaTime;
     if (arrival <= flight && arrival > flight - frame && degreesOff(*camera_, aimPoint) < fireballOnTarget)
         clickFire(engine);
+}
+
+// The spot under `spots` nearest the car's route, and the place on the route straight across from it.
+void Pilot::chooseAmbush(game::DestructableVehicle& car, const engine::SceneObject& spots) {
+    const engine::SplinePath& route = *car.spline->path;
+    ambushCar_ = &car;
+    ambushSpot_ = nullptr;
+    float spotGap = 0;
+    for (int i = 0; i < spots.transform().childCount(); ++i) {
+        engine::Transform* candidate = spots.transform().child(i);
+        const float across = nearestDistanceOn(route, candidate->position());
+        const float gap = glm::length(flat(route.positionAt(across) - candidate->position()));
+        if (!ambushSpot_ || gap < spotGap) {
+            ambushSpot_ = candidate;
+            ambushAcross_ = across;
+            spotGap = gap;
+        }
+    }
 }
 
 // Keeps a level distance from the fire from which the aim can look up at it, and holds the beam while the

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
     Missions, AutoplayLevel,
     ::testing::Values(
         Mission{4, {"Find the first bomb", "Find the second bomb", "Find the third bomb", "Find the last bomb",
-                    "Defuse the last bomb"}}),
+                    "Defuse the last bomb"}},
+        Mission{5, {"Stop the getaway cars", "Return to the overpass"}},
+        Mission{6, {"Find the attack helicopter", "Put out the helicopter's engine fire", "Clear the gunmen below"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(AutoplayCountdown, TheWrongWireSetsTheBombOffAndFailsTheLevel) {
