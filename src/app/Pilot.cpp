@@ -157,6 +157,9 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Fly:
             if (hint->target) return fly(hint->target->transform().position(), hint->radius);
             return holdStill();
+        case game::PilotAction::Drive: return drive(engine, hint->target.get());
+        case game::PilotAction::Ride: return ride(engine, hint->target.get());
+        case game::PilotAction::Throw: return throwBall(engine, hint->target.get());
         case game::PilotAction::Intercept:
         case game::PilotAction::Beam:
         case game::PilotAction::Shoot: return;  // played by playShooting

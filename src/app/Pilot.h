@@ -14,6 +14,7 @@ class GamepadSource;
 class KeyboardMouseSource;
 class SceneObject;
 class Transform;
+class WheeledVehicle;
 }  // namespace engine
 
 namespace game {
@@ -77,6 +78,13 @@ private:
     bool workHudButtons(engine::Engine& engine);
     void holdKey(engine::KeyCode key, bool held);
     void defuse(engine::Engine& engine);
+    void drive(engine::Engine& engine, const engine::SceneObject* route);
+    void ride(engine::Engine& engine, const engine::SceneObject* route);
+    engine::WheeledVehicle* drivenVehicle() const;
+    void steer(engine::Engine& engine, const engine::WheeledVehicle& vehicle, const engine::Vec3& point,
+               float topSpeed);
+    void setMovingStick(engine::Vec2 axes);
+    void throwBall(engine::Engine& engine, const engine::SceneObject* hoop);
     // Fireballs and the beam on a fire out of reach (PilotShooting.cpp).
     bool playShooting(engine::Engine& engine, const game::PilotHint& hint);
     void intercept(engine::Engine& engine, const engine::SceneObject* spots);
@@ -120,6 +128,8 @@ private:
     std::vector<engine::GamepadButton> justReleased_;  // let go in this frame: not to be tapped again in it
     double lastToggle_ = -1;                         // when the pilot last pressed a button that toggles
     bool holdingUse_ = false;
+    double stuckSince_ = 0;     // since when the vehicle the pilot drives has stood still though it should go
+    double backingUntil_ = -1;  // until when it backs off from what stopped it
     engine::Ref<engine::SceneObject> fireButton_;
     engine::Ref<game::DestructableVehicle> ambushCar_;  // the car the ambush below was chosen for
     engine::Ref<engine::Transform> ambushSpot_;

@@ -172,6 +172,12 @@ TEST(Spwan, TheBallHangsStillAtTheSpawnerAndTheLauncherAims) {
     EXPECT_FALSE(c.spawner->ShouldSpawn());
     c.a.frames(300);
     EXPECT_TRUE(c.spawner->ShouldSpawn());
+
+    // The challenge over, its spawner is switched off: a landing that still asks for a ball gets none.
+    SceneObject* last = c.spawner->ballRef.get();
+    c.spawner->object().setActive(false);
+    c.spawner->Spawn();
+    EXPECT_EQ(c.spawner->ballRef.get(), last);
 }
 
 TEST(targetScript, SwaysOneUnitEitherWayWhileAimingAndFreezesWhereItIsAfterAThrow) {
