@@ -54,6 +54,7 @@ TEST_P(AutoplayLevel, EndsCompleteAfterEveryGoalInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Missions, AutoplayLevel,
     ::testing::Values(
+        Mission{0, {"Meet Chief Ramos at the plaza", "Stop the two thugs", "Report back to the Chief"}},
         Mission{4, {"Find the first bomb", "Find the second bomb", "Find the third bomb", "Find the last bomb",
                     "Defuse the last bomb"}},
         Mission{5, {"Stop the getaway cars", "Return to the overpass"}},
