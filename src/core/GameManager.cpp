@@ -130,7 +130,6 @@ void GameManager::UnparentPlayer() {
 void GameManager::IsGamePaused(bool state) { engine().time().timeScale = state ? 0.001f : 1.0f; }
 
 void GameManager::AudioListnerState(int index) {
-    engine().log().info(std::to_string(index));
     for (int i = 0; i < static_cast<int>(audioListeners.size()); ++i) {
         AudioListener* listener = audioListeners[i].get();
         if (!listener) return;
