@@ -3,6 +3,7 @@
 // and 1920 x 1080; and the scripted runs that go offline and tap Play twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -106,6 +107,23 @@ TEST_F(FrontDoorScreens, EachScreensHeadingIsReadableAtBothSizes) {
     }
 }
 
+TEST_F(FrontDoorScreens, TheConsentTitleStandsClearOfThePanelAndLearnMoreIsCentred) {
+    // The backdrop is a deeper blue than the panel over it: from the top edge down to just under the title's
+    // lettering every dark pixel is backdrop.
+    const auto panel = [](Rgb c) { return std::max({c.r, c.g, c.b}) < 60 && c.b - c.r < 26; };
+    const auto backdrop = [](Rgb c) { return std::max({c.r, c.g, c.b}) < 60 && c.b - c.r >= 26; };
+    for (const char* size : {"1280x720", "1920x1080"}) {
+        const Frame& f = shot(screens[0], size);
+        EXPECT_GT(countIn(f, 0, 450, 1100, 180, backdrop), 1000) << size;
+        EXPECT_EQ(countIn(f, 0, 450, 1100, 180, panel), 0) << size << ": the panel reaches into the title";
+        // Alone until the details are asked for, the Learn more button's lettering is even about the middle.
+        const int left = countIn(f, -75, -275, 150, 60, whiteText);
+        const int right = countIn(f, 75, -275, 150, 60, whiteText);
+        EXPECT_GT(left, 50) << size;
+        EXPECT_NEAR(static_cast<float>(right) / static_cast<float>(std::max(left, 1)), 1.0f, 0.25f) << size;
+    }
+}
+
 TEST_F(FrontDoorScreens, TheMenuShowsTheStoredCashAndTheChosenButton) {
     const Screen& menu = screens[1];
     for (const char* size : {"1280x720", "1920x1080"}) {
@@ -114,6 +132,9 @@ TEST_F(FrontDoorScreens, TheMenuShowsTheStoredCashAndTheChosenButton) {
         const float scale = static_cast<float>(f.height) / 1080.0f;
         const float right = f.width / scale / 2;
         EXPECT_GT(countIn(f, right - 160, 540 - 80, 220, 70, gold), 150) << size;
+        // on an opaque near-black backing, so it reads the same over whatever lies behind the menu.
+        const auto backing = [](Rgb c) { return c.r < 20 && c.g < 20 && c.b < 32; };
+        EXPECT_GT(countIn(f, right - 160, 540 - 80, 220, 60, backing), 220 * 60 * scale * scale * 0.5f) << size;
         // The keyboard's choice (Play) is framed in gold.
         EXPECT_GT(countIn(f, 0, 120, 600, 100, gold), 300) << size;
     }
