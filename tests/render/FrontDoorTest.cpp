@@ -170,6 +170,41 @@ TEST_F(FrontDoorScreens, TheOptionsKeepTheShadowAndShakeChoicesAtOnce) {
     }
 }
 
+// A level seen before and after its pause menu's options turn the shadows off: the ground under the hero, the
+// citizens and the cars loses its dark patches as soon as the game resumes.
+TEST(FrontDoorRuns, ThePauseMenusOptionsTakeTheShadowsAwayAtOnce) {
+    TempDir data;
+    // Pause, down to Options and open them, down eight rows to the shadows, two steps to Off, close, resume.
+    std::string script = "30:Escape:down 32:Escape:up 36:DownArrow:down 38:DownArrow:up 40:DownArrow:down "
+                         "42:DownArrow:up 44:Return:down 46:Return:up";
+    for (int i = 0, frame = 48; i < 8; ++i, frame += 4)
+        script += " " + std::to_string(frame) + ":DownArrow:down " + std::to_string(frame + 2) + ":DownArrow:up";
+    script += " 82:LeftArrow:down 84:LeftArrow:up 86:LeftArrow:down 88:LeftArrow:up 92:Escape:down 94:Escape:up"
+              " 100:Escape:down 102:Escape:up";
+    const auto before = data.path / "before.png", after = data.path / "after.png";
+    const ProgramResult run = runProgram("--scene Sandbox --data-dir " + data.path.string() +
+                                             " --vsync off --resolution 1280x720 --input-script '" + script +
+                                             "' --screenshot-at 20:" + before.string() + " --screenshot-at 130:" +
+                                             after.string(),
+                                         data.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Shadow: dark and colourless, on the street about the hero's feet.
+    const auto shadowPixels = [](const Frame& f) {
+        int n = 0;
+        for (int y = f.height * 55 / 100; y < f.height * 70 / 100; ++y)
+            for (int x = f.width * 40 / 100; x < f.width * 60 / 100; ++x) {
+                const Rgb c = f.at(x, y);
+                const int high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
+                n += high < 70 && high - low < 15;
+            }
+        return n;
+    };
+    const int shaded = shadowPixels(Frame::load(before));
+    const int unshaded = shadowPixels(Frame::load(after));
+    EXPECT_GT(shaded, 300);
+    EXPECT_LT(unshaded, shaded / 4) << shaded << " dark pixels before, " << unshaded << " after";
+}
+
 // A scripted run: its trace's scene loads as (frame, scene).
 std::vector<std::pair<long long, std::string>> scriptedRun(const std::string& flags, const TempDir& data) {
     const auto trace = data.path / "trace.jsonl";
