@@ -59,17 +59,22 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-const char* meshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
+// Per-instance inputs of the mesh and shadow shaders, fed by the layout bindMeshLayout sets up.
+const std::string instanceGlsl = R"(
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iUvTransform;
+)";
+
+const std::string meshVertex = std::string(R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+)") + instanceGlsl + R"(
 uniform mat4 uViewProjection;
 uniform bool uEmissive;
 uniform vec3 uTowardsSun, uSun, uAmbient;
@@ -114,13 +119,9 @@ void main() {
 
 // A caster's mesh flattened onto its ground (the instance's matrix does the flattening), darkening what it
 // covers by the instance's alpha, less with distance into the fog.
-const char* shadowVertex = R"(#version 330 core
+const std::string shadowVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
+)") + instanceGlsl + R"(
 uniform mat4 uViewProjection;
 out float vAlpha;
 out float vDepth;
@@ -282,6 +283,9 @@ struct SceneRenderer::Batch {
     std::vector<MeshRenderer*> members;
     std::vector<const GroundShadow*> casters;  // per member: the ground shadow it belongs to, or null
     std::vector<Instance> instances, uploaded;
+    std::vector<Instance> unsorted;
+    float nearest = 0;  // view depth of the nearest visible instance
+    std::vector<std::pair<float, std::uint32_t>> depthOrder;  // view depth of each unsorted instance, and its index
     gl::Buffer instanceBuffer = gl::makeBuffer();
     std::size_t capacity = 0;
     gl::VertexArray array = gl::makeVertexArray();
@@ -294,10 +298,10 @@ struct SceneRenderer::Batch {
 SceneRenderer::SceneRenderer(TextureLibrary& textures)
     : textures_(textures),
       skyShader_("sky", skyVertex, skyFragment),
-      meshShaders_{gl::ShaderProgram("mesh", meshVertex, ("#version 330 core\n#define TEXTURED 0\n" + meshFragment).c_str()),
-                   gl::ShaderProgram("textured mesh", meshVertex,
+      meshShaders_{gl::ShaderProgram("mesh", meshVertex.c_str(), ("#version 330 core\n#define TEXTURED 0\n" + meshFragment).c_str()),
+                   gl::ShaderProgram("textured mesh", meshVertex.c_str(),
                                      ("#version 330 core\n#define TEXTURED 1\n" + meshFragment).c_str())},
-      shadowShader_("shadow", shadowVertex, shadowFragment),
+      shadowShader_("shadow", shadowVertex.c_str(), shadowFragment),
       blobShader_("shadow blob", blobVertex, blobFragment),
       particleShader_("particle", particleVertex, particleFragment.c_str()),
       lineShader_("line", lineVertex, lineFragment.c_str()),
@@ -362,6 +366,22 @@ void SceneRenderer::drawSky(const FrameView& view, const Lighting& light) {
     glDepthFunc(GL_LESS);
 }
 
+void SceneRenderer::bindMeshLayout(GLuint array, const GpuMesh& mesh, GLuint instances) {
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.get());
+    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    gl::floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    gl::floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    gl::floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint column = 0; column < 4; ++column)
+        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
+    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
+    gl::floatAttribute(9, 4, sizeof(Instance), offsetof(Instance, uvTransform), 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.get());
+    glBindVertexArray(0);
+}
+
 SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, Log& log) {
     for (auto& b : batches_)
         if (b->mesh->mesh == mesh && b->emissive == r.material.emissive && b->texture == r.material.texture) return *b;
@@ -383,27 +403,8 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
     batch->texture = r.material.texture;
     batch->emissive = r.material.emissive;
     batch->textureId = textures_.get(r.material.texture, log);
-    glBindVertexArray(batch->array.get());
-    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
-    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
-    gl::floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
-    gl::floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
-    gl::floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
-    glBindBuffer(GL_ARRAY_BUFFER, batch->instanceBuffer.get());
-    for (GLuint column = 0; column < 4; ++column)
-        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
-    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
-    gl::floatAttribute(9, 4, sizeof(Instance), offsetof(Instance, uvTransform), 1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
-    glBindVertexArray(batch->shadowArray.get());
-    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
-    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
-    glBindBuffer(GL_ARRAY_BUFFER, batch->shadowBuffer.get());
-    for (GLuint column = 0; column < 4; ++column)
-        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
-    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
-    glBindVertexArray(0);
+    bindMeshLayout(batch->array.get(), *gpu, batch->instanceBuffer.get());
+    bindMeshLayout(batch->shadowArray.get(), *gpu, batch->shadowBuffer.get());
     batches_.push_back(std::move(batch));
     return *batches_.back();
 }
@@ -440,19 +441,22 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
     batchedVersion_ = world.meshRendererVersion();
 }
 
-bool SceneRenderer::fillInstances(Batch& b, const std::array<Vec4, 6>& frustum, const Lighting& light) {
-    b.instances.clear();
+bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light) {
+    b.unsorted.clear();
+    b.depthOrder.clear();
     b.shadows.clear();
     const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
     const Bounds& bounds = b.mesh->mesh->bounds;
     const Vec3 centre = bounds.center();
     const float radius = glm::length(bounds.size()) * 0.5f;
+    const Vec4 depthRow{view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3],
+                        view.viewProjection[3][3]};
     for (std::size_t i = 0; i < b.members.size(); ++i) {
         MeshRenderer* r = b.members[i];
         const MeshFilter* f = r->filter();
         if (!f || f->mesh() != b.mesh->mesh || r->material.emissive != b.emissive || r->material.texture != b.texture)
             return false;
-        const Mat4 model = r->transform().localToWorldMatrix();
+        const Mat4& model = r->transform().localToWorldMatrix();
         const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
                                                 glm::dot(Vec3(model[2]), Vec3(model[2]))}));
         const GroundShadow* caster = b.casters[i];
@@ -462,10 +466,18 @@ bool SceneRenderer::fillInstances(Batch& b, const std::array<Vec4, 6>& frustum, 
             if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2))
                 b.shadows.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
         }
-        if (!sphereVisible(frustum, Vec3(model * Vec4(centre, 1)), radius * scale)) continue;
+        const Vec4 worldCentre = model * Vec4(centre, 1);
+        if (!sphereVisible(frustum, Vec3(worldCentre), radius * scale)) continue;
         const Material& m = r->material;
-        b.instances.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
+        b.depthOrder.emplace_back(glm::dot(depthRow, worldCentre), static_cast<std::uint32_t>(b.unsorted.size()));
+        b.unsorted.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
     }
+    // Nearest first: the software renderer skips shading a block of pixels whose depth test fails, so what
+    // stands behind something already drawn costs little.
+    std::sort(b.depthOrder.begin(), b.depthOrder.end());
+    b.instances.clear();
+    for (const auto& [depth, index] : b.depthOrder) b.instances.push_back(b.unsorted[index]);
+    b.nearest = b.depthOrder.empty() ? 0 : b.depthOrder.front().first;
     return true;
 }
 
@@ -474,7 +486,7 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     const std::array<Vec4, 6> frustum = frustumPlanes(view.viewProjection);
     auto fillAll = [&] {
         bool fits = true;
-        for (auto& b : batches_) fits = fillInstances(*b, frustum, light) && fits;
+        for (auto& b : batches_) fits = fillInstances(*b, view, frustum, light) && fits;
         for (MeshRenderer* r : meshless_)
             if (const MeshFilter* f = r->filter(); f && f->mesh() && !f->mesh()->indices.empty()) fits = false;
         return fits;
@@ -499,8 +511,11 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     }
     glActiveTexture(GL_TEXTURE0);
     meshDrawCalls_ = 0;
-    for (auto& b : batches_) {
-        if (b->instances.empty()) continue;
+    drawOrder_.clear();
+    for (auto& b : batches_)
+        if (!b->instances.empty()) drawOrder_.push_back(b.get());
+    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Batch* x, const Batch* y) { return x->nearest < y->nearest; });
+    for (Batch* b : drawOrder_) {
         const std::size_t bytes = b->instances.size() * sizeof(Instance);
         if (b->uploaded.size() != b->instances.size() || std::memcmp(b->uploaded.data(), b->instances.data(), bytes) != 0) {
             glBindBuffer(GL_ARRAY_BUFFER, b->instanceBuffer.get());
