@@ -275,6 +275,25 @@ struct SceneRenderer::GpuMesh {
     GLsizei indexCount = 0;
 };
 
+// Instances of one mesh drawn with one call, from a buffer rewritten only when they changed.
+struct SceneRenderer::InstanceList {
+    std::vector<Instance> instances, uploaded;
+    gl::Buffer buffer = gl::makeBuffer();
+    std::size_t capacity = 0;
+    gl::VertexArray array = gl::makeVertexArray();
+
+    void draw(const GpuMesh& mesh) {
+        const std::size_t bytes = instances.size() * sizeof(Instance);
+        if (uploaded.size() != instances.size() || std::memcmp(uploaded.data(), instances.data(), bytes) != 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+            gl::uploadGrowing(GL_ARRAY_BUFFER, capacity, instances.data(), bytes);
+            uploaded = instances;
+        }
+        glBindVertexArray(array.get());
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    }
+};
+
 struct SceneRenderer::Batch {
     GpuMesh* mesh = nullptr;
     std::string texture;
@@ -282,17 +301,13 @@ struct SceneRenderer::Batch {
     GLuint textureId = 0;
     std::vector<MeshRenderer*> members;
     std::vector<const GroundShadow*> casters;  // per member: the ground shadow it belongs to, or null
-    std::vector<Instance> instances, uploaded;
+    // The visible members in view: things standing up nearest first, then flat slabs lying on the ground
+    // (streets, pavements, the ground itself) highest first, after every batch's standing things.
+    InstanceList standing, floor, shadows;
+    float nearest = 0;   // view depth of the nearest standing instance
+    float floorTop = 0;  // height of the highest slab's top
     std::vector<Instance> unsorted;
-    float nearest = 0;  // view depth of the nearest visible instance
-    std::vector<std::pair<float, std::uint32_t>> depthOrder;  // view depth of each unsorted instance, and its index
-    gl::Buffer instanceBuffer = gl::makeBuffer();
-    std::size_t capacity = 0;
-    gl::VertexArray array = gl::makeVertexArray();
-    std::vector<Instance> shadows;
-    gl::Buffer shadowBuffer = gl::makeBuffer();
-    std::size_t shadowCapacity = 0;
-    gl::VertexArray shadowArray = gl::makeVertexArray();
+    std::vector<std::pair<float, std::uint32_t>> standingOrder, floorOrder;  // sort key, index into unsorted
 };
 
 SceneRenderer::SceneRenderer(TextureLibrary& textures)
@@ -403,8 +418,8 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
     batch->texture = r.material.texture;
     batch->emissive = r.material.emissive;
     batch->textureId = textures_.get(r.material.texture, log);
-    bindMeshLayout(batch->array.get(), *gpu, batch->instanceBuffer.get());
-    bindMeshLayout(batch->shadowArray.get(), *gpu, batch->shadowBuffer.get());
+    for (InstanceList* list : {&batch->standing, &batch->floor, &batch->shadows})
+        bindMeshLayout(list->array.get(), *gpu, list->buffer.get());
     batches_.push_back(std::move(batch));
     return *batches_.back();
 }
@@ -443,12 +458,13 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
 
 bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light) {
     b.unsorted.clear();
-    b.depthOrder.clear();
-    b.shadows.clear();
+    b.standingOrder.clear();
+    b.floorOrder.clear();
+    b.shadows.instances.clear();
     const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
     const Bounds& bounds = b.mesh->mesh->bounds;
-    const Vec3 centre = bounds.center();
-    const float radius = glm::length(bounds.size()) * 0.5f;
+    const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
+    const float radius = glm::length(half);
     const Vec4 depthRow{view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3],
                         view.viewProjection[3][3]};
     for (std::size_t i = 0; i < b.members.size(); ++i) {
@@ -464,20 +480,31 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
             const Vec3 normal = caster->groundNormal();
             const Mat4 flat = flattening(light.towardsSun, caster->groundPoint() + normal * shadowLift, normal) * model;
             if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2))
-                b.shadows.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
+                b.shadows.instances.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
         }
         const Vec4 worldCentre = model * Vec4(centre, 1);
         if (!sphereVisible(frustum, Vec3(worldCentre), radius * scale)) continue;
+        const auto index = static_cast<std::uint32_t>(b.unsorted.size());
+        // Half the size of the world-space bounding box.
+        const Vec3 extent = glm::mat3(Vec3(glm::abs(model[0])), Vec3(glm::abs(model[1])), Vec3(glm::abs(model[2]))) * half;
+        if (extent.y * 8 < std::min(extent.x, extent.z))
+            b.floorOrder.emplace_back(-(worldCentre.y + extent.y), index);
+        else
+            b.standingOrder.emplace_back(glm::dot(depthRow, worldCentre), index);
         const Material& m = r->material;
-        b.depthOrder.emplace_back(glm::dot(depthRow, worldCentre), static_cast<std::uint32_t>(b.unsorted.size()));
         b.unsorted.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
     }
-    // Nearest first: the software renderer skips shading a block of pixels whose depth test fails, so what
-    // stands behind something already drawn costs little.
-    std::sort(b.depthOrder.begin(), b.depthOrder.end());
-    b.instances.clear();
-    for (const auto& [depth, index] : b.depthOrder) b.instances.push_back(b.unsorted[index]);
-    b.nearest = b.depthOrder.empty() ? 0 : b.depthOrder.front().first;
+    // The software renderer skips shading a block of pixels whose depth test fails, so what lies behind or
+    // under something already drawn costs little: standing things nearest first, and the floor's layers after
+    // them from the top down, so a pavement hides the ground below it before the ground is drawn.
+    auto sortInto = [&](std::vector<std::pair<float, std::uint32_t>>& order, InstanceList& list) {
+        std::sort(order.begin(), order.end());
+        list.instances.clear();
+        for (const auto& entry : order) list.instances.push_back(b.unsorted[entry.second]);
+        return order.empty() ? 0.0f : order.front().first;
+    };
+    b.nearest = sortInto(b.standingOrder, b.standing);
+    b.floorTop = -sortInto(b.floorOrder, b.floor);
     return true;
 }
 
@@ -511,26 +538,22 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     }
     glActiveTexture(GL_TEXTURE0);
     meshDrawCalls_ = 0;
-    drawOrder_.clear();
-    for (auto& b : batches_)
-        if (!b->instances.empty()) drawOrder_.push_back(b.get());
-    std::sort(drawOrder_.begin(), drawOrder_.end(), [](const Batch* x, const Batch* y) { return x->nearest < y->nearest; });
-    for (Batch* b : drawOrder_) {
-        const std::size_t bytes = b->instances.size() * sizeof(Instance);
-        if (b->uploaded.size() != b->instances.size() || std::memcmp(b->uploaded.data(), b->instances.data(), bytes) != 0) {
-            glBindBuffer(GL_ARRAY_BUFFER, b->instanceBuffer.get());
-            gl::uploadGrowing(GL_ARRAY_BUFFER, b->capacity, b->instances.data(), bytes);
-            b->uploaded = b->instances;
+    auto drawAll = [&](std::vector<Batch*>& order, InstanceList Batch::*list, auto drawnBefore) {
+        order.clear();
+        for (auto& b : batches_)
+            if (!((*b).*list).instances.empty()) order.push_back(b.get());
+        std::sort(order.begin(), order.end(), drawnBefore);
+        for (Batch* b : order) {
+            const gl::ShaderProgram& program = meshShaders_[b->texture.empty() ? 0 : 1];
+            program.use();
+            glUniform1i(program.uniform("uEmissive"), b->emissive ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, b->textureId);
+            (b->*list).draw(*b->mesh);
+            ++meshDrawCalls_;
         }
-        const gl::ShaderProgram& program = meshShaders_[b->texture.empty() ? 0 : 1];
-        program.use();
-        glUniform1i(program.uniform("uEmissive"), b->emissive ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, b->textureId);
-        glBindVertexArray(b->array.get());
-        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b->instances.size()));
-        ++meshDrawCalls_;
-    }
+    };
+    drawAll(drawOrder_, &Batch::standing, [](const Batch* x, const Batch* y) { return x->nearest < y->nearest; });
+    drawAll(drawOrder_, &Batch::floor, [](const Batch* x, const Batch* y) { return x->floorTop > y->floorTop; });
     glDisable(GL_CULL_FACE);
 }
 
@@ -544,14 +567,8 @@ void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     setCommonUniforms(shadowShader_, view, light);
-    for (auto& b : batches_) {
-        if (b->shadows.empty()) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, b->shadowBuffer.get());
-        gl::uploadGrowing(GL_ARRAY_BUFFER, b->shadowCapacity, b->shadows.data(), b->shadows.size() * sizeof(Instance));
-        glBindVertexArray(b->shadowArray.get());
-        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b->shadows.size()));
-    }
+    for (auto& b : batches_)
+        if (!b->shadows.instances.empty()) b->shadows.draw(*b->mesh);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
