@@ -39,7 +39,8 @@ constexpr float gunRange = 8.0f;          // metres: the rifle gunmen fire from 
 constexpr float shootNear = 9.5f, shootFar = 16.0f;  // metres from an enemy within which the pilot shoots
 constexpr float shootStandOff = 13.0f;    // metres from the enemy the pilot walks to when out of that band
 constexpr float enemyChest = 1.1f;        // metres above an enemy's feet where the fireball goes
-constexpr float clickGap = 1.05f;         // s between fireballs: the hero makes one a second
+constexpr float clickGap = 1.05f;
+constexpr float carRefresh = 2.0f;        // s between looks for the getaway cars         // s between fireballs: the hero makes one a second
 const Vec2 pointerScreen{1280, 720};      // the screen the pilot's pointer presses are laid out on
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -97,10 +98,19 @@ bool Pilot::playShooting(engine::Engine& engine, const game::PilotHint& hint) {
 // throws a fireball so that it gets there as the car's weak point does: the fireball is slower than the car, so
 // it must be sent ahead of it.
 void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) {
+    // The city is large: the cars are looked for now and then, not every frame.
+    const double now = engine.time().time;
+    if (now - carsRefreshed_ > carRefresh) {
+        carsRefreshed_ = now;
+        cars_.clear();
+        for (game::DestructableVehicle* car : engine.findObjectsOfType<game::DestructableVehicle>(true))
+            cars_.emplace_back(car);
+    }
     game::DestructableVehicle* car = nullptr;
-    for (game::DestructableVehicle* candidate : engine.findObjectsOfType<game::DestructableVehicle>())
-        if (!candidate->destroyed && candidate->spline && candidate->spline->path && candidate->spline->moving)
-            car = candidate;
+    for (const auto& candidate : cars_)
+        if (candidate && candidate->object().activeInHierarchy() && !candidate->destroyed && candidate->spline &&
+            candidate->spline->path && candidate->spline->moving)
+            car = candidate.get();
     if (!car || !spots) {
         setAiming(engine, false);
         return holdStill();
