@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     Missions, AutoplayLevel,
     ::testing::Values(
         Mission{0, {"Meet Chief Ramos at the plaza", "Stop the two thugs", "Report back to the Chief"}},
+        Mission{2, {"Put out the six fires on Main Street", "Carry the trapped citizens to safety", "Meet the firefighters"}},
         Mission{4, {"Find the first bomb", "Find the second bomb", "Find the third bomb", "Find the last bomb",
                     "Defuse the last bomb"}},
         Mission{5, {"Stop the getaway cars", "Return to the overpass"}},
