@@ -142,6 +142,10 @@ private:
     engine::Ref<game::DestructableVehicle> ambushCar_;  // the car the ambush below was chosen for
     engine::Ref<engine::Transform> ambushSpot_;
     float ambushAcross_ = 0;  // distance along the car's route straight across from the spot
+    float fireLeft_ = 0;      // the high fire's time left when the beam last played on it
+    float beamUnheeded_ = 0;  // seconds the beam has been held on that fire without it going down
+    engine::Vec3 detourTo_{0};
+    double detourUntil_ = -1;
     double fireClicked_ = -1;
     const game::Enemy* tracked_ = nullptr;  // the enemy whose walk the fireballs lead
     engine::Vec3 trackedAt_{0}, trackedVelocity_{0};
