@@ -134,7 +134,9 @@ void Pilot::play(engine::Engine& engine) {
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
     if (!hint || hint->action != game::PilotAction::Follow) holdKey(engine::KeyCode::E, false);
-    if (!hint || hint->action != game::PilotAction::Extinguish) {
+    const bool aimedSkill = hint && (hint->action == game::PilotAction::Extinguish ||
+                                     hint->action == game::PilotAction::Fireball);
+    if (!aimedSkill) {
         pad_->release(GamepadButton::North);
         setAiming(engine, false);
     }
@@ -159,6 +161,7 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Drive: return drive(engine, hint->target.get());
         case game::PilotAction::Ride: return ride(engine, hint->target.get());
         case game::PilotAction::Throw: return throwBall(engine, hint->target.get());
+        case game::PilotAction::Fireball: return fireballs(engine, hint->target.get(), hint->radius);
     }
 }
 

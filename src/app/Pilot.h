@@ -83,6 +83,8 @@ private:
                float topSpeed);
     void setMovingStick(engine::Vec2 axes);
     void throwBall(engine::Engine& engine, const engine::SceneObject* hoop);
+    void fireballs(engine::Engine& engine, const engine::SceneObject* group, float range);
+    game::Enemy* fireballTarget(float range) const;
     void push(const engine::Vec3& worldDirection, float amount);
     void tap(engine::GamepadButton button);
     void holdStill();
@@ -120,6 +122,7 @@ private:
     bool holdingUse_ = false;
     double stuckSince_ = 0;     // since when the vehicle the pilot drives has stood still though it should go
     double backingUntil_ = -1;  // until when it backs off from what stopped it
+    double lastShot_ = -1;      // when the pilot last pressed Fire
 
     bool finished_ = false;
     std::string failure_;

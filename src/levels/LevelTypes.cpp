@@ -44,7 +44,8 @@ void registerLevelTypes() {
                                             {"Fly", 6},
                                             {"Drive", 7},
                                             {"Ride", 8},
-                                            {"Throw", 9}});
+                                            {"Throw", 9},
+                                            {"Fireball", 10}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");

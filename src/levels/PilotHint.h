@@ -21,6 +21,7 @@ enum class PilotAction {
     Drive,       // drive the car through the route's zones shown under `target`, nearest first
     Ride,        // ride the bike through `target`, getting on first where the HUD button offers it
     Throw,       // throw the ball when its arc ends in the hoop `target`
+    Fireball,    // beat every live enemy under `target` with aimed fireballs from within `radius`
 };
 
 // Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only
