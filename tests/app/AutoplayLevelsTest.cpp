@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Mission{0, {"Meet Chief Ramos at the plaza", "Stop the two thugs", "Report back to the Chief"}},
         Mission{1, {"Fly to the rooftop beacon", "Defeat the rooftop gang", "Land at the police station"}},
+        Mission{3, {"Break into the warehouse", "Take down the three gunmen", "Open the vault"}},
         Mission{4, {"Find the first bomb", "Find the second bomb", "Find the third bomb", "Find the last bomb",
                     "Defuse the last bomb"}},
         Mission{7, {"Get in the car", "Drive to the hospital", "Ride the bike across the bridge", "Deliver the medicine"}},
