@@ -45,7 +45,10 @@ void registerLevelTypes() {
                                             {"Drive", 7},
                                             {"Ride", 8},
                                             {"Throw", 9},
-                                            {"Fireball", 10}});
+                                            {"Intercept", 10},
+                                            {"Beam", 11},
+                                            {"Shoot", 12},
+                                            {"Fireball", 13}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");
