@@ -101,6 +101,8 @@ private:
     void shoot(engine::Engine& engine, const engine::SceneObject* group);
     engine::Vec3 launchPoint() const;
     void clickFire(engine::Engine& engine);
+    void fireballs(engine::Engine& engine, const engine::SceneObject* group, float range);
+    game::Enemy* fireballTarget(float range) const;
     void push(const engine::Vec3& worldDirection, float amount);
     void tap(engine::GamepadButton button);
     void holdStill();
@@ -160,6 +162,7 @@ private:
     bool levelComplete_ = false; // playing the whole game, the level is done and the next one is to be taken
     int nextLevel_ = 0;          // playing the whole game, the level expected next
     int lastLevel_ = 0;
+    double lastShot_ = -1;      // when the pilot last pressed Fire
 
     bool finished_ = false;
     std::string failure_;
