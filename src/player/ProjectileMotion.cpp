@@ -81,9 +81,9 @@ void ProjectileMotion::DrawPath() {
     }
 }
 
-// A throw that cannot reach the target is refused whole: no turn is used and nothing is thrown.
+// A throw that cannot reach the target is refused whole: no turn is used and nothing is thrown. One press reaches both the key check in update and the Throw button's key: one throw per frame.
 void ProjectileMotion::Launch() {
-    if (!ball || !target) return;
+    if (!ball || !target || thrownInFrame_ == time().frameCount) return;
     const auto launch = CalculateLaunchData();
     if (!launch) {
         engine().log().warning("ProjectileMotion on '" + object().path() + "': no throw reaches the target '" +

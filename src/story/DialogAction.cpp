@@ -5,6 +5,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/TouchInput.h"
 #include "player/ActionCharge.h"
 #include "player/HumanBehaviour.h"
 #include "story/CoversationManager.h"
@@ -61,6 +62,9 @@ void DialogAction::DialogueEnd(SceneObject*) {
     ReleaseCamera();
     if (!hub->uIManager) return;
     hub->uIManager->OffControls(false);
+    // The press that closed the conversation (Space, the pad's South) is no jump: held keys stay away from
+    // the game until they are let go.
+    if (auto* input = engine().system<TouchInput>()) input->keepHeldKeysAway();
     if (!hub->conversationManager) return;
     switchPanel(*hub->conversationManager, false);
     DialogEndEvent.invoke();

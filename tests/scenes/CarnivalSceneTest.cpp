@@ -92,6 +92,16 @@ TEST_F(Carnival, TheKeepersTalkOpensTheRangeAndEachThrowUsesOneTurnScoringOnlyIn
     EXPECT_EQ(e.get<Text>(path("Range/Canvas/Board/Turns Value")).text, "8");
 }
 
+// Space reaches both the launcher's own key check and the Throw button's key: with the launcher updated after
+// the button (switched off and on, as a reordered level file would have it) the press is still one throw.
+TEST_F(Carnival, OneSpaceIsOneThrowWhicheverOfLauncherAndButtonUpdatesFirst) {
+    talkToTheKeeper();
+    launcher().setEnabled(false);
+    launcher().setEnabled(true);
+    throwAt(true);
+    EXPECT_EQ(basketBallScore::numberOfTurns, 9);
+}
+
 TEST_F(Carnival, FiveOfTenWinThePrize) {
     talkToTheKeeper();
     for (int i = 0; i < 10; ++i) throwAt(i < 5);

@@ -7,6 +7,7 @@
 
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCamera.h"
+#include "platform/animation/Animator.h"
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/InputSources.h"
@@ -16,6 +17,8 @@
 #include "platform/ui/PointerDispatcher.h"
 #include "platform/ui/Ui.h"
 #include "support/GameEngine.h"
+#include "player/MotionBehaviour.h"
+#include "platform/physics/BoxCollider.h"
 #include "ui/UIManager.h"
 
 using namespace test;
@@ -24,11 +27,11 @@ namespace {
 
 constexpr Vec2 screen{1920, 1080};  // the HUD's own resolution: canvas units are pixels
 
-struct Story : ::testing::Test {
+struct StoryRun {
     GameEngine e;
     TouchInput* input = nullptr;
 
-    Story() {
+    StoryRun() {
         e.addRunSystems();
         input = e.system<TouchInput>();
         e.scenes().loadNow("Sandbox");
@@ -84,6 +87,8 @@ struct Story : ::testing::Test {
     bool controlsOff() { return get<game::UIManager>("HUD").fadeState; }
 };
 
+struct Story : ::testing::Test, StoryRun {};
+
 TEST_F(Story, TalkingToTheChiefLineByLineByKeyboardPadAndPointer) {
     placeHero({-16, 0, -21});
     seconds(0.5f);
@@ -115,6 +120,67 @@ TEST_F(Story, TalkingToTheChiefLineByLineByKeyboardPadAndPointer) {
     EXPECT_FALSE(controlsOff());
     seconds(1);
     EXPECT_NE(liveCamera(), &get<VirtualCamera>("Story/Chief/TalkCamera"));
+}
+
+// The press that ends a conversation (Space or the pad's South, both also the jump) is held a while, as a
+// player does: it starts no jump, and the hero walks afterwards, with or without a crate at his side.
+TEST(StoryControls, ThePressThatEndsAConversationIsNoJumpAndTheHeroWalksOn) {
+    struct Case {
+        bool pad;
+        bool crateBeside;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        StoryRun s;
+        s.placeHero({-16, 0, -21});
+        s.seconds(0.5f);
+        ASSERT_TRUE(s.walkUntil([&] { return s.active("HUD/StoryCanvas/Dialogue/Panel"); }, 6));
+        s.seconds(1);
+        if (c.crateBeside) {  // where a parked bike would stand, touching the hero's side
+            SceneObject& crate = s.e.instantiateEmpty("Crate");
+            crate.transform().setPosition(s.e.at("Hero").transform().position() + Vec3{0.7f, 0.5f, 0});
+            crate.addComponent<BoxCollider>().setSize({0.8f, 1, 1.6f});
+            s.e.system<PhysicsWorld>()->syncTransforms();
+        }
+        const auto press = [&](bool down) {
+            if (c.pad)
+                down ? s.input->source<GamepadSource>()->press(GamepadButton::South)
+                     : s.input->source<GamepadSource>()->release(GamepadButton::South);
+            else
+                down ? s.keyDown(KeyCode::Space) : s.keyUp(KeyCode::Space);
+        };
+        for (int line = 0; line < 2; ++line) {
+            press(true);
+            s.steps(1);
+            press(false);
+            s.steps(1);
+        }
+        auto& motion = s.get<game::MotionBehaviour>("Hero");
+        auto& animator = s.get<Animator>("Hero");
+        bool jumped = false;
+        press(true);
+        for (int i = 0; i < 20; ++i) {
+            s.steps(1);
+            jumped = jumped || motion.jump || animator.getBool("Jump");
+        }
+        EXPECT_FALSE(s.active("HUD/StoryCanvas/Dialogue")) << c.pad << c.crateBeside;
+        press(false);
+        for (int i = 0; i < 20; ++i) {
+            s.steps(1);
+            jumped = jumped || motion.jump || animator.getBool("Jump");
+        }
+        EXPECT_FALSE(jumped) << c.pad << c.crateBeside;
+        const Vec3 before = s.e.at("Hero").transform().position();
+        s.keyDown(KeyCode::W);
+        s.seconds(1.5f);
+        s.keyUp(KeyCode::W);
+        EXPECT_GT(glm::length(s.e.at("Hero").transform().position() - before), 1) << c.pad << c.crateBeside;
+        // A later, separate press is a jump again.
+        press(true);
+        s.steps(2);
+        press(false);
+        EXPECT_TRUE(s.stepUntil([&] { return animator.getBool("Jump"); }, 0.5f)) << c.pad << c.crateBeside;
+        EXPECT_TRUE(s.stepUntil([&] { return !motion.jump; }, 3)) << c.pad << c.crateBeside;
+    }
 }
 
 TEST_F(Story, TheFlyoverPlaysWithSubtitlesAndIsSkippedByEscapeOrStart) {
