@@ -158,6 +158,7 @@ void Pilot::play(engine::Engine& engine) {
     if (dialogueShowing()) return talk(engine);
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
+    if (hint && playShooting(engine, *hint)) return;
     if (!hint || hint->action != game::PilotAction::Follow) holdKey(engine::KeyCode::E, false);
     if (!hint || hint->action != game::PilotAction::Extinguish) {
         pad_->release(GamepadButton::North);
@@ -184,6 +185,9 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Drive: return drive(engine, hint->target.get());
         case game::PilotAction::Ride: return ride(engine, hint->target.get());
         case game::PilotAction::Throw: return throwBall(engine, hint->target.get());
+        case game::PilotAction::Intercept:
+        case game::PilotAction::Beam:
+        case game::PilotAction::Shoot: return;  // played by playShooting
     }
 }
 

@@ -21,9 +21,11 @@ namespace game {
 class Enemy;
 class AimBehaviour;
 class BombUI;
+class DestructableVehicle;
 class FlyBehaviour;
 class Goal;
 class Objective;
+class PilotHint;
 class UIManager;
 }  // namespace game
 
@@ -89,6 +91,14 @@ private:
                float topSpeed);
     void setMovingStick(engine::Vec2 axes);
     void throwBall(engine::Engine& engine, const engine::SceneObject* hoop);
+    // Fireballs and the beam on a fire out of reach (PilotShooting.cpp).
+    bool playShooting(engine::Engine& engine, const game::PilotHint& hint);
+    void intercept(engine::Engine& engine, const engine::SceneObject* spots);
+    void chooseAmbush(game::DestructableVehicle& car, const engine::SceneObject& spots);
+    void beamHighFire(engine::Engine& engine, const engine::SceneObject* holder);
+    void shoot(engine::Engine& engine, const engine::SceneObject* group);
+    engine::Vec3 launchPoint() const;
+    void clickFire(engine::Engine& engine);
     void push(const engine::Vec3& worldDirection, float amount);
     void tap(engine::GamepadButton button);
     void holdStill();
@@ -126,6 +136,14 @@ private:
     bool holdingUse_ = false;
     double stuckSince_ = 0;     // since when the vehicle the pilot drives has stood still though it should go
     double backingUntil_ = -1;  // until when it backs off from what stopped it
+    engine::Ref<engine::SceneObject> fireButton_;
+    engine::Ref<game::DestructableVehicle> ambushCar_;  // the car the ambush below was chosen for
+    engine::Ref<engine::Transform> ambushSpot_;
+    float ambushAcross_ = 0;  // distance along the car's route straight across from the spot
+    double fireClicked_ = -1;
+    const game::Enemy* tracked_ = nullptr;  // the enemy whose walk the fireballs lead
+    engine::Vec3 trackedAt_{0}, trackedVelocity_{0};
+    double trackedTime_ = -1;
 
     double sceneStart_ = 0;      // real time at which the screen on show was loaded
     double lastMenuPress_ = -1;  // real time of the pilot's last press on a menu

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/MotorbikeController.h"
@@ -78,6 +79,9 @@ void GameManager::start() {
     environment->setActive(true);
     engine().time().timeScale = 1;
     init.invoke();
+    // The scene's navigation mesh was built before the city and the level were switched on: build it again
+    // with their streets, roofs and obstacles, so every walker can path anywhere in them.
+    if (auto* navigation = engine().system<NavMesh>()) navigation->build();
     if (saveManager) saveManager->AdCash(0);
 }
 

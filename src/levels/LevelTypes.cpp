@@ -44,7 +44,10 @@ void registerLevelTypes() {
                                             {"Fly", 6},
                                             {"Drive", 7},
                                             {"Ride", 8},
-                                            {"Throw", 9}});
+                                            {"Throw", 9},
+                                            {"Intercept", 10},
+                                            {"Beam", 11},
+                                            {"Shoot", 12}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");

@@ -12,6 +12,7 @@
 #include "enemies/SimpleAgent.h"
 #include "enemies/Spwan.h"
 #include "enemies/targetScript.h"
+#include "enemies/WalkRoute.h"
 #include "levels/LevelBase.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/splines/SplineFollower.h"
@@ -124,6 +125,35 @@ TEST(SimpleAgent, WalksAlongItsPathByRootMotionAndStandsWithoutADestination) {
     EXPECT_GT(walker.transform().position().z, 3) << "the walk moved it";
     EXPECT_GT(walker.transform().forward().z, 0.9f);
     EXPECT_LT(glm::distance(walker.getComponent<NavMeshAgent>()->nextPosition(), walker.transform().position()), 0.1f);
+}
+
+// A walking citizen goes to each waypoint in turn, rests there, and starts the round again.
+TEST(WalkRoute, WalksToEachWaypointInTurnRestsThereAndGoesRoundAgain) {
+    CombatArena a;
+    Transform& north = a.object("North", {5, 0, 10}, 0, [](SceneObject&) {}).transform();
+    Transform& south = a.object("South", {5, 0, -4}, 0, [](SceneObject&) {}).transform();
+    SceneObject& walker = a.object("Walker", {5, 0, 0}, 0, [&](SceneObject& o) {
+        o.addComponent<Animator>().controller = a.assets().get<AnimatorController>("Pedestrian");
+        o.getComponent<Animator>()->applyRootMotion = true;
+        o.addComponent<NavMeshAgent>().speed = 1.5f;
+        o.addComponent<SimpleAgent>();
+        auto& route = o.addComponent<WalkRoute>();
+        route.waypoints = {&north, &south};
+        route.pause = 2;
+    });
+    auto distanceTo = [&](const Transform& t) { return glm::distance(walker.transform().position(), t.position()); };
+    auto framesUntilAt = [&](const Transform& t) {
+        for (int frame = 1; frame <= 1200; ++frame) {
+            a.frames(1);
+            if (distanceTo(t) < 1.0f) return frame;
+        }
+        return -1;
+    };
+    ASSERT_NE(framesUntilAt(north), -1);
+    a.frames(60);  // resting: still there
+    EXPECT_LT(distanceTo(north), 1.0f);
+    ASSERT_NE(framesUntilAt(south), -1);
+    EXPECT_NE(framesUntilAt(north), -1) << "the round starts again";
 }
 
 TEST(GenericNPC, EachEnableDrawsPoseOneTwoOrThreeAndNeverFour) {
