@@ -160,7 +160,9 @@ void Pilot::play(engine::Engine& engine) {
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
     if (hint && (playShooting(engine, *hint) || playBattle(engine, *hint))) return;
     if (!hint || hint->action != game::PilotAction::Follow) holdKey(engine::KeyCode::E, false);
-    if (!hint || hint->action != game::PilotAction::Extinguish) {
+    const bool aimedSkill = hint && (hint->action == game::PilotAction::Extinguish ||
+                                     hint->action == game::PilotAction::Fireball);
+    if (!aimedSkill) {
         pad_->release(GamepadButton::North);
         setAiming(engine, false);
     }
@@ -189,6 +191,7 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Beam:
         case game::PilotAction::Shoot: return;  // played by playShooting
         case game::PilotAction::Battle: return;  // played by playBattle
+        case game::PilotAction::Fireball: return fireballs(engine, hint->target.get(), hint->radius);
     }
 }
 
