@@ -26,6 +26,10 @@ constexpr double pavementMargin = 4;  // from the block's edge to its buildings
 constexpr double floorHeight = 3.2;
 constexpr double windowWidth = 3.5;
 constexpr int windowsPerTextureRepeat = 4;  // the "facade" texture holds 4 x 4 windows
+// The walking agents' navigation mesh covers the middle blocks of the city (where the missions are) and the
+// streets round them; its build time at every load grows with the area, so the outer blocks are left out.
+constexpr double navigationHalfExtent = 192;  // the 5 x 5 middle blocks and their streets
+constexpr double navigationCellSize = 0.3;
 // The block east of the plaza is a vacant lot where missions put up their own buildings (the warehouse).
 constexpr int vacantBlockX = blocksPerSide / 2 + 1, vacantBlockZ = blocksPerSide / 2;
 
@@ -70,8 +74,14 @@ struct Box {
     double uScale = 1, vScale = 1;
     bool emissive = false;
     double yaw = 0;
-    bool solid = false;  // walked on or bumped into: gets a box collider of its own size
+    bool solid = false;  // walked on or bumped into: gets a box collider of its own size and, within the
+                         // navigation area, is part of the navigation mesh (its top walked on where flat, its
+                         // sides in the way)
 };
+
+bool inNavigationArea(const Box& b) {
+    return std::abs(b.x) <= navigationHalfExtent && std::abs(b.z) <= navigationHalfExtent;
+}
 
 Box solid(Box b) {
     b.solid = true;
@@ -89,7 +99,10 @@ json object(const std::string& name, const Box& b) {
     if (b.yaw != 0) transform["rotation"] = vec(0, b.yaw, 0);
     json components = json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}},
                                    {{"type", "MeshRenderer"}, {"material", material}}});
-    if (b.solid) components.push_back({{"type", "BoxCollider"}});
+    if (b.solid) {
+        components.push_back({{"type", "BoxCollider"}});
+        if (inNavigationArea(b)) components.push_back({{"type", "NavMeshSource"}});
+    }
     return {{"name", name}, {"transform", transform}, {"components", components}};
 }
 
@@ -165,13 +178,14 @@ void addBuilding(json& block, const std::string& name, double x, double z, doubl
     block["children"].push_back(object(name, solid({x, base + h / 2, z, w, h, d, c, "facade",
                                                     (w + d) / 2 / windowWidth / windowsPerTextureRepeat,
                                                     h / floorHeight / windowsPerTextureRepeat})));
-    block["children"].push_back(object(name + " Roof", {x, base + h + 0.3, z, w + 0.6, 0.6, d + 0.6, c * 0.55}));
+    // The roof slab is solid too, so whoever lands on the roof stands on what is drawn.
+    block["children"].push_back(object(name + " Roof", solid({x, base + h + 0.3, z, w + 0.6, 0.6, d + 0.6, c * 0.55})));
     // Tall towers get a narrower top tier.
     if (h > 50 && random.chance(0.5)) {
         const double top = h * random.range(0.15, 0.3), tw = w * 0.6, td = d * 0.6;
-        block["children"].push_back(object(name + " Tier", {x, base + h + 0.6 + top / 2, z, tw, top, td, c * 0.9, "facade",
-                                                            (tw + td) / 2 / windowWidth / windowsPerTextureRepeat,
-                                                            top / floorHeight / windowsPerTextureRepeat}));
+        block["children"].push_back(object(name + " Tier", solid({x, base + h + 0.6 + top / 2, z, tw, top, td, c * 0.9,
+                                                                  "facade", (tw + td) / 2 / windowWidth / windowsPerTextureRepeat,
+                                                                  top / floorHeight / windowsPerTextureRepeat})));
     }
 }
 
@@ -294,6 +308,8 @@ int main(int argc, char** argv) {
     }
     Random random(seed);
     json city = group("City");
+    city["children"].push_back({{"name", "Navigation Settings"},
+                                {"components", json::array({{{"type", "NavMeshSettings"}, {"cellSize", navigationCellSize}}})}});
     city["children"].push_back(object("Ground", {0, -0.05, 0, 2400, 0.1, 2400, {0.42, 0.47, 0.36}}));
     city["children"].push_back(groundColliders());
     city["children"].push_back(streets());

@@ -75,7 +75,11 @@ Controls (for this run; the defaults come from the same file, and the window's F
   --camera-sensitivity X how fast the view turns, 0.1 to 10 (default 1)
   --invert-x on|off      turn the view the other way left and right
   --invert-y on|off      turn the view the other way up and down
-Autoplay (the game plays itself through a virtual gamepad; the run ends with the level):
+Autoplay (the game plays itself through a virtual gamepad):
+  --autoplay             play the whole game from launch: the consent, the menus, then every level from
+                         the first, each taken by "Next"; the run ends after the last. Exit status 3 and
+                         the level and goal it was stuck on when a level fails or takes over 10 minutes
+                         of game time (with a fresh --data-dir it starts as a new player)
   --autoplay-level N     play level N (0 to 9) of Gameplay; exit status 3 and the goal it was stuck on
                          when the level fails or takes over 10 minutes of game time
   --autoplay-wrong-wire  the pilot cuts a wire other than the one the bomb's timer names
@@ -240,6 +244,8 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             return {std::nullopt, exitOk};
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplayGame = true;
         } else if (a == "--autoplay-wrong-wire") {
             o.autoplayWrongWire = true;
         } else if (a == "--windowed" || a == "--fullscreen") {
@@ -325,6 +331,7 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
     if (!o.scene.empty() && !o.sceneFile.empty()) return fail("--scene and --scene-file cannot be used together");
     if (o.headless && (!o.screenshot.empty() || !o.screenshotsAt.empty()))
         return fail("--screenshot needs the window; it cannot be used with --headless");
+    if (o.autoplayGame && o.autoplayLevel) return fail("--autoplay and --autoplay-level cannot be used together");
     if (!o.replayFile.empty() && !o.inputScript.empty())
         return fail("--replay and --input-script cannot be used together: the recording holds the input");
     return {std::move(o), exitOk};
@@ -394,6 +401,8 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
         settings->setInt("Level", *options.autoplayLevel);
         pilot = &engine.addSystem<Pilot>(
             PilotPlan{.level = *options.autoplayLevel, .wrongWire = options.autoplayWrongWire});
+    } else if (options.autoplayGame) {
+        pilot = &engine.addSystem<Pilot>(PilotPlan{.wrongWire = options.autoplayWrongWire, .wholeGame = true});
     }
 
     try {
@@ -401,7 +410,7 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
             engine.scenes().loadFileNow(options.sceneFile);
         else if (!options.scene.empty())
             engine.scenes().loadNow(options.scene);
-        else if (pilot)
+        else if (pilot && !options.autoplayGame)
             engine.scenes().loadNow("Gameplay");
         else if (!engine.scenes().sceneList().empty())
             engine.scenes().loadNow(engine.scenes().sceneList().front());

@@ -59,6 +59,7 @@ struct Options {
     nlohmann::json controls = nlohmann::json::object();
     bool autoplayWrongWire = false;  // --autoplay-wrong-wire: the pilot cuts a wrong wire of the bomb
     std::optional<int> autoplayLevel;  // --autoplay-level: the pilot plays this level of Gameplay, then the run ends
+    bool autoplayGame = false;         // --autoplay: the pilot plays the whole game from launch, then the run ends
 };
 
 // Exit statuses of the program.

@@ -154,6 +154,8 @@ engine::PlayerChoices playerChoices(const DesktopConfig& config, const ControlsC
     c.fullscreen = config.fullscreen;
     c.vsync = config.vsync;
     c.showFrameRate = config.showFrameRate;
+    c.shadows = config.shadows;
+    c.screenShake = config.screenShake;
     c.subtitles = config.subtitles;
     c.cameraSensitivity = controls.look.sensitivity;
     c.invertX = controls.look.invertX;

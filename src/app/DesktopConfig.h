@@ -46,8 +46,8 @@ bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& c
 std::optional<engine::ShadowQuality> parseShadowQuality(const std::string& text);
 std::string shadowQualityName(engine::ShadowQuality quality);
 
-// The player's choices as the game's menus see them: the file's display, frame-rate counter and subtitles, and
-// the look of `controls` (the running ones).
+// The player's choices as the game's menus see them: the file's display, frame-rate counter, shadows, screen
+// shake and subtitles, and the look of `controls` (the running ones).
 engine::PlayerChoices playerChoices(const DesktopConfig& config, const ControlsConfig& controls);
 
 // "1280x720" as width and height, each from 1 to 16384.

@@ -60,6 +60,8 @@ void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
     enemies_.clear();
     level_ = nullptr;
     levelStart_ = engine.time().time;
+    sceneStart_ = engine.time().unscaledTime;
+    menuConfirmed_ = rewardTaken_ = levelComplete_ = false;
 }
 
 void Pilot::afterLateUpdate(engine::Engine& engine) {
@@ -68,8 +70,10 @@ void Pilot::afterLateUpdate(engine::Engine& engine) {
     std::swap(released_, justReleased_);
     released_.clear();
     if (!level_) findLevel(engine);
-    if (!level_) return;
-    judge(engine);
+    if (!level_ && plan_.wholeGame) workMenus(engine);
+    if (!level_ && !over()) return;
+    if (level_) judge(engine);
+    if (levelComplete_) return takeNextLevel(engine);
     if (over()) {
         pad_->reset();
         holdKey(engine::KeyCode::E, false);
@@ -84,7 +88,21 @@ void Pilot::findLevel(engine::Engine& engine) {
     game::GameManager* hub = game::GameManager::instance.get();
     if (!hub || !hub->player || !hub->levelManager) return;
     engine::SceneObject* levels = hub->levelManager->LevelParent.get();
-    if (!levels || plan_.level < 0 || plan_.level >= levels->transform().childCount()) return;
+    if (!levels) return;
+    if (plan_.wholeGame) {
+        int active = -1;
+        for (int i = 0; i < levels->transform().childCount(); ++i)
+            if (levels->transform().child(i)->object().activeInHierarchy()) active = i;
+        if (active < 0) return;
+        if (active != nextLevel_) {
+            failure_ = "level " + std::to_string(active) + " came on where level " + std::to_string(nextLevel_) +
+                       " was next";
+            return;
+        }
+        plan_.level = active;
+        lastLevel_ = levels->transform().childCount() - 1;
+    }
+    if (plan_.level < 0 || plan_.level >= levels->transform().childCount()) return;
     engine::SceneObject& level = levels->transform().child(plan_.level)->object();
     if (!level.activeInHierarchy()) return;
     level_ = level.getComponent<game::Objective>();
@@ -107,7 +125,14 @@ void Pilot::judge(engine::Engine& engine) {
     if (!hud_) return;
     const std::string where = "level " + std::to_string(plan_.level);
     if (hud_->ObjectiveCompletePanel && hud_->ObjectiveCompletePanel->activeInHierarchy()) {
-        finished_ = true;
+        if (!plan_.wholeGame || plan_.level >= lastLevel_) {
+            finished_ = true;
+        } else if (!levelComplete_) {
+            levelComplete_ = true;
+            nextLevel_ = plan_.level + 1;
+            pad_->reset();  // a stick still pushed would hold the menu's choice where it is
+            holdKey(engine::KeyCode::E, false);
+        }
     } else if (hud_->ObjectiveFailPanel && hud_->ObjectiveFailPanel->activeInHierarchy()) {
         failure_ = where + " failed at the goal \"" + currentGoalText() + "\"";
     } else if (engine.time().time - levelStart_ > plan_.timeLimit) {
@@ -133,6 +158,7 @@ void Pilot::play(engine::Engine& engine) {
     if (dialogueShowing()) return talk(engine);
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
+    if (hint && playShooting(engine, *hint)) return;
     if (!hint || hint->action != game::PilotAction::Follow) holdKey(engine::KeyCode::E, false);
     if (!hint || hint->action != game::PilotAction::Extinguish) {
         pad_->release(GamepadButton::North);
@@ -156,6 +182,12 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Fly:
             if (hint->target) return fly(hint->target->transform().position(), hint->radius);
             return holdStill();
+        case game::PilotAction::Drive: return drive(engine, hint->target.get());
+        case game::PilotAction::Ride: return ride(engine, hint->target.get());
+        case game::PilotAction::Throw: return throwBall(engine, hint->target.get());
+        case game::PilotAction::Intercept:
+        case game::PilotAction::Beam:
+        case game::PilotAction::Shoot: return;  // played by playShooting
     }
 }
 

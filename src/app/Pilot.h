@@ -14,15 +14,18 @@ class GamepadSource;
 class KeyboardMouseSource;
 class SceneObject;
 class Transform;
+class WheeledVehicle;
 }  // namespace engine
 
 namespace game {
 class Enemy;
 class AimBehaviour;
 class BombUI;
+class DestructableVehicle;
 class FlyBehaviour;
 class Goal;
 class Objective;
+class PilotHint;
 class UIManager;
 }  // namespace game
 
@@ -33,13 +36,16 @@ struct PilotPlan {
     int level = 0;
     double timeLimit = 600;
     bool wrongWire = false;  // cut a wire other than the one the bomb's timer names, to see the bomb go off
+    bool wholeGame = false;  // from launch: the front door, then every level from the first, each by "Next"
 };
 
 // Plays the game as a player would, through a gamepad that the touch input polls like a real one. At the end
 // of every frame it looks at what a player sees (the goal on screen and the hint its level carries for it,
 // the hero, the enemies, the camera, the end panels) and chooses the stick and buttons for the next frame.
 // It never moves, hurts or calls anything in the game. The run ends when the level's complete panel shows
-// (`finished`), or fails when the failed panel shows or the time runs out (`failure` names the goal).
+// (`finished`), or fails when the failed panel shows or the time runs out (`failure` names the goal). Playing
+// the whole game it first works the front door's screens and goes on from each complete panel to the next
+// level, and finishes on the last level's complete panel.
 class Pilot : public engine::EngineSystem {
 public:
     explicit Pilot(PilotPlan plan) : plan_(plan) {}
@@ -75,6 +81,24 @@ private:
     bool workHudButtons(engine::Engine& engine);
     void holdKey(engine::KeyCode key, bool held);
     void defuse(engine::Engine& engine);
+    void workMenus(engine::Engine& engine);
+    void takeNextLevel(engine::Engine& engine);
+    bool pressMenuButton(engine::Engine& engine, const std::string& path);
+    void drive(engine::Engine& engine, const engine::SceneObject* route);
+    void ride(engine::Engine& engine, const engine::SceneObject* route);
+    engine::WheeledVehicle* drivenVehicle() const;
+    void steer(engine::Engine& engine, const engine::WheeledVehicle& vehicle, const engine::Vec3& point,
+               float topSpeed);
+    void setMovingStick(engine::Vec2 axes);
+    void throwBall(engine::Engine& engine, const engine::SceneObject* hoop);
+    // Fireballs and the beam on a fire out of reach (PilotShooting.cpp).
+    bool playShooting(engine::Engine& engine, const game::PilotHint& hint);
+    void intercept(engine::Engine& engine, const engine::SceneObject* spots);
+    void chooseAmbush(game::DestructableVehicle& car, const engine::SceneObject& spots);
+    void beamHighFire(engine::Engine& engine, const engine::SceneObject* holder);
+    void shoot(engine::Engine& engine, const engine::SceneObject* group);
+    engine::Vec3 launchPoint() const;
+    void clickFire(engine::Engine& engine);
     void push(const engine::Vec3& worldDirection, float amount);
     void tap(engine::GamepadButton button);
     void holdStill();
@@ -110,6 +134,24 @@ private:
     std::vector<engine::GamepadButton> justReleased_;  // let go in this frame: not to be tapped again in it
     double lastToggle_ = -1;                         // when the pilot last pressed a button that toggles
     bool holdingUse_ = false;
+    double stuckSince_ = 0;     // since when the vehicle the pilot drives has stood still though it should go
+    double backingUntil_ = -1;  // until when it backs off from what stopped it
+    engine::Ref<engine::SceneObject> fireButton_;
+    engine::Ref<game::DestructableVehicle> ambushCar_;  // the car the ambush below was chosen for
+    engine::Ref<engine::Transform> ambushSpot_;
+    float ambushAcross_ = 0;  // distance along the car's route straight across from the spot
+    double fireClicked_ = -1;
+    const game::Enemy* tracked_ = nullptr;  // the enemy whose walk the fireballs lead
+    engine::Vec3 trackedAt_{0}, trackedVelocity_{0};
+    double trackedTime_ = -1;
+
+    double sceneStart_ = 0;      // real time at which the screen on show was loaded
+    double lastMenuPress_ = -1;  // real time of the pilot's last press on a menu
+    bool menuConfirmed_ = false; // the screen's button was pressed: wait for the screen to go
+    bool rewardTaken_ = false;   // the complete panel's doubled reward was taken (or not offered)
+    bool levelComplete_ = false; // playing the whole game, the level is done and the next one is to be taken
+    int nextLevel_ = 0;          // playing the whole game, the level expected next
+    int lastLevel_ = 0;
 
     bool finished_ = false;
     std::string failure_;

@@ -34,6 +34,8 @@ void saveChangedChoices(ControlsMenu& menu, const engine::PlayerChoices& before,
             if (before.fullscreen != now.fullscreen) saved.fullscreen = now.fullscreen;
             if (before.vsync != now.vsync) saved.vsync = now.vsync;
             if (before.showFrameRate != now.showFrameRate) saved.showFrameRate = now.showFrameRate;
+            if (before.shadows != now.shadows) saved.shadows = now.shadows;
+            if (before.screenShake != now.screenShake) saved.screenShake = now.screenShake;
             if (before.subtitles != now.subtitles) saved.subtitles = now.subtitles;
         },
         lookChanged ? std::function<void(ControlsConfig&)>([&](ControlsConfig& c) {
@@ -73,9 +75,12 @@ int runWindowed(engine::Engine& engine, const Options& options, Session& session
         err << "skyline: " << e.what() << "\nskyline: run with --headless to play without a window.\n";
         return 1;
     }
-    renderer->setShadowQuality(options.shadows.value_or(config.shadows));
-    if (auto* cameras = engine.system<engine::CameraSystem>())
-        cameras->setShakeEnabled(options.screenShake.value_or(config.screenShake));
+    engine::CameraSystem* cameras = engine.system<engine::CameraSystem>();
+    // The shadows and the shake as this run shows them; the options screen changes both at once.
+    const auto applyLooks = [renderer, cameras](const engine::PlayerChoices& c) {
+        renderer->setShadowQuality(c.shadows);
+        if (cameras) cameras->setShakeEnabled(c.screenShake);
+    };
     if (auto* audio = engine.system<engine::AudioSystem>()) audio->replaceDevice(engine::openSoundDevice(engine.log()));
 
     const ControlsConfig controls = runningControls(config.controls, options);
@@ -97,11 +102,15 @@ int runWindowed(engine::Engine& engine, const Options& options, Session& session
     shown.height = window.height;
     shown.fullscreen = window.fullscreen;
     shown.vsync = window.vsync;
+    shown.shadows = options.shadows.value_or(config.shadows);
+    shown.screenShake = options.screenShake.value_or(config.screenShake);
+    applyLooks(shown);
     if (preferences) {
         preferences->load(shown);
-        preferences->setListener([&menu, &shown](const engine::PlayerChoices& now) {
+        preferences->setListener([&menu, &shown, applyLooks](const engine::PlayerChoices& now) {
             const engine::PlayerChoices before = shown;
             shown = now;
+            applyLooks(now);
             saveChangedChoices(menu, before, now);
         });
     }

@@ -19,7 +19,6 @@ void CameraFocus::start() {
     if (cameraManager) return;
     takeManagers();
     setBrainBlend(defaultBlend);
-    engine().log().info("start");
     invoke(autoFocusDelay, [this] { Focus(); });
 }
 

@@ -12,6 +12,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/settings/StoredSettings.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/MotorbikeController.h"
@@ -78,6 +79,9 @@ void GameManager::start() {
     environment->setActive(true);
     engine().time().timeScale = 1;
     init.invoke();
+    // The scene's navigation mesh was built before the city and the level were switched on: build it again
+    // with their streets, roofs and obstacles, so every walker can path anywhere in them.
+    if (auto* navigation = engine().system<NavMesh>()) navigation->build();
     if (saveManager) saveManager->AdCash(0);
 }
 
@@ -130,7 +134,6 @@ void GameManager::UnparentPlayer() {
 void GameManager::IsGamePaused(bool state) { engine().time().timeScale = state ? 0.001f : 1.0f; }
 
 void GameManager::AudioListnerState(int index) {
-    engine().log().info(std::to_string(index));
     for (int i = 0; i < static_cast<int>(audioListeners.size()); ++i) {
         AudioListener* listener = audioListeners[i].get();
         if (!listener) return;

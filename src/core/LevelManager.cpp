@@ -68,7 +68,6 @@ void LevelManager::RandomLevel() {
 }
 
 void LevelManager::unlockLevel(int index) {
-    engine().log().info(std::to_string(index));
     engine().settings().setInt("UnlockLevel" + std::to_string(index), 1);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "customization/PlayerShop.h"
+#include "customization/SkinKeys.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/settings/StoredSettings.h"
@@ -11,7 +12,7 @@
 namespace game {
 
 void CustomizableCharacter::Select() {
-    const int stored = engine().settings().getInt("sk_c", 0);
+    const int stored = engine().settings().getInt(selectedSkinKey, 0);
     if (stored < 0 || stored >= static_cast<int>(skins.size())) {
         engine().log().warning(object().path() + ": stored skin " + std::to_string(stored) + " is not one of its " +
                                std::to_string(skins.size()) + " skins; wearing skin 0");

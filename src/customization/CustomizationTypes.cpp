@@ -3,7 +3,9 @@
 #include "customization/CSCharacters.h"
 #include "customization/CarManager.h"
 #include "customization/ChangeCharcaters.h"
+#include "customization/CharacterCustomization.h"
 #include "customization/CustomizableCharacter.h"
+#include "customization/CustomizationButton.h"
 #include "customization/PlayerShop.h"
 #include "customization/Vehicles.h"
 #include "customization/WheelRotator.h"
@@ -21,6 +23,8 @@ void registerCustomizationTypes() {
     r.add<Skin>("Skin");
     r.add<PlayerShop>("PlayerShop");
     r.add<CustomizableCharacter>("CustomizableCharacter");
+    r.add<CustomizationButton>("CustomizationButton");
+    r.add<CharacterCustomization>("CharacterCustomization");
 }
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "enemies/SimpleAgent.h"
 #include "enemies/Spwan.h"
 #include "enemies/targetScript.h"
+#include "enemies/WalkRoute.h"
 #include "platform/animation/StateHook.h"
 #include "platform/data/TypeRegistry.h"
 
@@ -33,6 +34,7 @@ void registerEnemyTypes() {
     r.add<BurnOut>("BurnOut");
     r.add<SimpleAgent>("SimpleAgent");
     r.add<GenericNPC>("GenericNPC");
+    r.add<WalkRoute>("WalkRoute");
     r.add<Spwan>("Spwan");
     r.add<targetScript>("targetScript");
     engine::StateHookTypes& hooks = engine::StateHookTypes::global();

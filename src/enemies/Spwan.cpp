@@ -12,7 +12,9 @@ using namespace engine;
 
 void Spwan::start() { Spawn(); }
 
+// A spawner switched off (the challenge is over) makes no more balls, even when a landing still asks for one.
 void Spwan::Spawn() {
+    if (!object().activeInHierarchy()) return;
     nextSpawnTime = static_cast<float>(time().time) + spawnDelay;
     if (!balls) return;
     SceneObject& ball = engine().instantiate(*balls, transform().position(), transform().rotation());

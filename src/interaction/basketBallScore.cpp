@@ -41,6 +41,7 @@ void basketBallScore::checkTurnsLeft() {
 Routine basketBallScore::waitSomeTime(bool isComplete) {
     co_await WaitForSeconds{completionDelay};
     if (isComplete) Finish.invoke();
+    else onFailed.invoke();
 }
 
 void basketBallScore::showTurns() const {
@@ -54,7 +55,7 @@ void basketBallScore::showScore() const {
 void basketBallScore::describe(TypeBuilder<basketBallScore>& t) {
     t.field("Finish", &basketBallScore::Finish).field("score", &basketBallScore::score)
         .field("NumberOfTurnText", &basketBallScore::NumberOfTurnText).field("scoreText", &basketBallScore::scoreText)
-        .field("spwanCheck", &basketBallScore::spwanCheck);
+        .field("spwanCheck", &basketBallScore::spwanCheck).field("onFailed", &basketBallScore::onFailed);
     t.op("OnRightAnwer", &basketBallScore::OnRightAnwer).op("NoScoreAdded", &basketBallScore::NoScoreAdded)
         .op("checkTurnsLeft", &basketBallScore::checkTurnsLeft);
 }

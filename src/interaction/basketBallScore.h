@@ -14,7 +14,8 @@ namespace game {
 // The score keeper of the ball-throwing challenge: ten throws, one point per throw that lands; when the
 // turns have run out, five points or more complete the challenge. The launcher counts the turns down on the
 // program-wide `numberOfTurns`, which every challenge sets back to ten before its first frame, so a challenge
-// played again in the same run has its ten turns.
+// played again in the same run has its ten turns. A challenge that ends short of five points runs `onFailed`,
+// so the level can end rather than leave the player with no balls and nothing to do.
 class basketBallScore : public engine::Component {
 public:
     static constexpr int turnsPerChallenge = 10;
@@ -28,6 +29,7 @@ public:
     // The ball spawner's object, switched off when the turns run out.
     engine::Ref<engine::SceneObject> spwanCheck;
     bool isGoal = false;
+    engine::EventHook onFailed;
 
     void OnRightAnwer();
     void NoScoreAdded();

@@ -41,7 +41,13 @@ void registerLevelTypes() {
     r.add<GoalManager>("GoalManager");
     r.add<Objective>("Objective");
     r.addEnum<PilotAction>("PilotAction", {{"Reach", 0}, {"Defeat", 1}, {"Wait", 2}, {"Extinguish", 3}, {"Follow", 4}, {"Defuse", 5},
-                                            {"Fly", 6}});
+                                            {"Fly", 6},
+                                            {"Drive", 7},
+                                            {"Ride", 8},
+                                            {"Throw", 9},
+                                            {"Intercept", 10},
+                                            {"Beam", 11},
+                                            {"Shoot", 12}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");

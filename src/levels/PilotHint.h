@@ -18,6 +18,12 @@ enum class PilotAction {
     Follow,      // walk to the nearest HUD marker shown under `target` and work the HUD button that shows there
     Defuse,      // cut the wire the bomb screen's timer names
     Fly,         // take off, fly over `target` and come down on it within `radius`
+    Drive,       // drive the car through the route's zones shown under `target`, nearest first
+    Ride,        // ride the bike through `target`, getting on first where the HUD button offers it
+    Throw,       // throw the ball when its arc ends in the hoop `target`
+    Intercept,   // wait at the spot under `target` nearest a getaway car's route and fireball the car's weak point
+    Beam,        // put out the burning fire under `target` from the ground, however high, following it as it moves
+    Shoot,       // fireball the live enemies under `target` from range, keeping out of their guns' reach
 };
 
 // Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only

@@ -188,13 +188,34 @@ void Player::GrabCitizen(Transform* c) {
     c->setLocalScale({1, 1, 1});
     if (Animator* citizenAnimator = c->object().getComponent<Animator>()) citizenAnimator->setBool("grabbing", true);
     citizen = c;
+    setCarriedCollision(false);
 }
 
 // The citizen is left hanging where it is, switched off.
 void Player::DropCitizen() {
     if (!citizen) return;
+    setCarriedCollision(true);
     citizen->object().setActive(false);
     citizen = nullptr;
+}
+
+// A carried citizen hangs inside the hero's own capsule: its colliders would push the hero about and stop the
+// camera's and the beam's rays, so they are off while carried and back as they were on the drop.
+void Player::setCarriedCollision(bool on) {
+    if (!on) {
+        std::vector<Collider*> colliders;
+        citizen->object().getComponentsInChildren<Collider>(colliders, true);
+        carriedColliders_.clear();
+        for (Collider* collider : colliders)
+            if (collider->enabled()) {
+                collider->setEnabled(false);
+                carriedColliders_.emplace_back(collider);
+            }
+        return;
+    }
+    for (const Ref<Collider>& collider : carriedColliders_)
+        if (collider) collider->setEnabled(true);
+    carriedColliders_.clear();
 }
 
 void Player::SetMaxHp(float health) { hp = maxHealth = health; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/EventHook.h"
@@ -10,6 +11,7 @@
 namespace engine {
 class Animator;
 class Camera;
+class Collider;
 class FreeLookCamera;
 class Image;
 class LineRenderer;
@@ -96,11 +98,13 @@ private:
     void burn(engine::SceneObject& struck);
     void stopBeam();
     void showBeam(bool on);
+    void setCarriedCollision(bool on);
 
     engine::TouchInput* input_ = nullptr;
     engine::PhysicsWorld* physics_ = nullptr;
     bool fireballCycle_ = false;  // a fireball cycle is running
     float beamDamageOwed_ = 0;    // the part of a damage point the beam has dealt so far
+    std::vector<engine::Ref<engine::Collider>> carriedColliders_;  // switched off while their citizen is carried
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/SubtitleSettings.h"
 #include "platform/ui/Ui.h"
 #include "story/TimelineManager.h"
@@ -41,6 +42,9 @@ void TimeLineEvents::disableStep() {
     // Every cutscene gives the controls back at its end: one with neither end flag would otherwise leave the
     // HUD faded for good (the timeline manager warns of such cutscenes when the scene loads).
     if (hub->uIManager) hub->uIManager->OffControls(false);
+    // The key that skipped the cutscene (Escape, the pad's Start) is still held as the controls come back: kept
+    // away until let go, it does not also open the pause menu.
+    if (auto* input = engine().system<TouchInput>()) input->keepHeldKeysAway();
     if (timelines && timelines->Subtitle) timelines->Subtitle->setActive(false);
     onDisable.invoke();
 }

@@ -39,7 +39,7 @@ void TimelineManager::skipCurrentCutScene() {
     if (playableDirector) playableDirector->setTime(playableDirector->duration());
 }
 
-// While the skip button is offered, Escape and the pad's Start button skip as the button does.
+// While the skip button is offered, Escape and the pad's Start or East button skip as the button does.
 void TimelineManager::update() {
     if (!menu_ || !skipButton || !skipButton->activeInHierarchy()) return;
     if (menu_->pressed(MenuAction::Back)) skipCurrentCutScene();

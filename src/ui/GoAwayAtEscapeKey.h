@@ -8,7 +8,7 @@ template <class T> class TypeBuilder;
 
 namespace game {
 
-// Hides its scene object when Escape (the pad's Start) is let go. It reads MenuInput, so it works over a
+// Hides its scene object when Escape (the pad's Start or East) is let go. It reads MenuInput, so it works over a
 // paused game too.
 class GoAwayAtEscapeKey : public engine::Component {
 public:

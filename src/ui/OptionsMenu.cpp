@@ -18,6 +18,16 @@ namespace {
 
 const std::vector<std::pair<int, int>> offeredSizes = {{1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}};
 
+// The shadow slider's steps, from none up.
+const char* shadowName(ShadowQuality q) {
+    switch (q) {
+        case ShadowQuality::Off: return "Off";
+        case ShadowQuality::Low: return "Low";
+        case ShadowQuality::High: return "High";
+    }
+    return "";
+}
+
 }  // namespace
 
 void OptionsMenu::awake() { preferences_ = engine().system<Preferences>(); }
@@ -39,9 +49,16 @@ void OptionsMenu::Refresh() {
         s->maxValue = static_cast<float>(sizes_.size() - 1);
         s->setValueWithoutNotify(static_cast<float>(std::find(sizes_.begin(), sizes_.end(), current) - sizes_.begin()));
     }
+    if (Slider* s = shadows.get()) {
+        s->wholeNumbers = true;
+        s->minValue = static_cast<float>(ShadowQuality::Off);
+        s->maxValue = static_cast<float>(ShadowQuality::High);
+        s->setValueWithoutNotify(static_cast<float>(c.shadows));
+    }
     for (auto [toggle, on] : {std::pair{fullscreen.get(), c.fullscreen}, std::pair{vsync.get(), c.vsync},
-                              std::pair{frameRate.get(), c.showFrameRate}, std::pair{subtitles.get(), c.subtitles},
-                              std::pair{invertX.get(), c.invertX}, std::pair{invertY.get(), c.invertY}})
+                              std::pair{frameRate.get(), c.showFrameRate}, std::pair{screenShake.get(), c.screenShake},
+                              std::pair{subtitles.get(), c.subtitles}, std::pair{invertX.get(), c.invertX},
+                              std::pair{invertY.get(), c.invertY}})
         if (toggle) toggle->setIsOnWithoutNotify(on);
     if (Slider* s = cameraSensitivity.get()) s->setValueWithoutNotify(c.cameraSensitivity);
     if (controlsButton) controlsButton->setActive(preferences_->hasControlsMenu());
@@ -55,8 +72,13 @@ void OptionsMenu::Apply() {
             const auto index = std::clamp<std::size_t>(static_cast<std::size_t>(s->value()), 0, sizes_.size() - 1);
             std::tie(c.width, c.height) = sizes_[index];
         }
+        if (const Slider* s = shadows.get())
+            c.shadows = static_cast<ShadowQuality>(std::clamp(static_cast<int>(std::lround(s->value())),
+                                                              static_cast<int>(ShadowQuality::Off),
+                                                              static_cast<int>(ShadowQuality::High)));
         for (auto [toggle, choice] : {std::pair{fullscreen.get(), &c.fullscreen}, std::pair{vsync.get(), &c.vsync},
                                       std::pair{frameRate.get(), &c.showFrameRate},
+                                      std::pair{screenShake.get(), &c.screenShake},
                                       std::pair{subtitles.get(), &c.subtitles}, std::pair{invertX.get(), &c.invertX},
                                       std::pair{invertY.get(), &c.invertY}})
             if (toggle) *choice = toggle->isOn();
@@ -72,6 +94,7 @@ void OptionsMenu::showLabels() {
     if (!preferences_) return;
     const PlayerChoices& c = preferences_->choices();
     if (Text* label = resolutionLabel.get()) label->text = std::to_string(c.width) + " x " + std::to_string(c.height);
+    if (Text* label = shadowsLabel.get()) label->text = shadowName(c.shadows);
     if (Text* label = cameraSensitivityLabel.get()) {
         char value[16];
         std::snprintf(value, sizeof value, "%.1f", c.cameraSensitivity);
@@ -88,7 +111,9 @@ void OptionsMenu::Close() { object().setActive(false); }
 void OptionsMenu::describe(TypeBuilder<OptionsMenu>& t) {
     t.field("resolution", &OptionsMenu::resolution).field("resolutionLabel", &OptionsMenu::resolutionLabel)
         .field("fullscreen", &OptionsMenu::fullscreen).field("vsync", &OptionsMenu::vsync)
-        .field("frameRate", &OptionsMenu::frameRate).field("subtitles", &OptionsMenu::subtitles)
+        .field("frameRate", &OptionsMenu::frameRate).field("shadows", &OptionsMenu::shadows)
+        .field("shadowsLabel", &OptionsMenu::shadowsLabel).field("screenShake", &OptionsMenu::screenShake)
+        .field("subtitles", &OptionsMenu::subtitles)
         .field("cameraSensitivity", &OptionsMenu::cameraSensitivity)
         .field("cameraSensitivityLabel", &OptionsMenu::cameraSensitivityLabel)
         .field("invertX", &OptionsMenu::invertX).field("invertY", &OptionsMenu::invertY)

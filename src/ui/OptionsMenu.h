@@ -15,11 +15,12 @@ template <class T> class TypeBuilder;
 
 namespace game {
 
-// The options screen's desktop side: the window's size, fullscreen, vsync and frame-rate counter, subtitles,
-// and how the camera turns, read from and written to the player's preferences (the program saves every
-// change at once). The audio rows on the same screen belong to its AudioSetting. `resolution` is a slider
-// of whole steps over the offered sizes, named on `resolutionLabel`; `controlsButton` opens the window's
-// controls menu and is hidden where there is none.
+// The options screen's desktop side: the window's size, fullscreen, vsync and frame-rate counter, the
+// shadows and the camera's shake, subtitles, and how the camera turns, read from and written to the player's
+// preferences (the program applies and saves every change at once). The audio rows on the same screen belong
+// to its AudioSetting. `resolution` is a slider of whole steps over the offered sizes, named on
+// `resolutionLabel`; `shadows` steps Off, Low, High, named on `shadowsLabel`; `controlsButton` opens the
+// window's controls menu and is hidden where there is none.
 class OptionsMenu : public engine::Component {
 public:
     engine::Ref<engine::Slider> resolution;
@@ -27,6 +28,9 @@ public:
     engine::Ref<engine::Toggle> fullscreen;
     engine::Ref<engine::Toggle> vsync;
     engine::Ref<engine::Toggle> frameRate;
+    engine::Ref<engine::Slider> shadows;
+    engine::Ref<engine::Text> shadowsLabel;
+    engine::Ref<engine::Toggle> screenShake;
     engine::Ref<engine::Toggle> subtitles;
     engine::Ref<engine::Slider> cameraSensitivity;
     engine::Ref<engine::Text> cameraSensitivityLabel;

@@ -37,7 +37,7 @@ void PauseMenu::update() {
         Pause();
     }
     // The pause action (Escape, Start) opens it while the player has the controls; a cutscene that has them takes
-    // Escape as its skip. Open, MenuInput's Back (Escape, Start) closes it.
+    // Escape as its skip. Open, MenuInput's Back (Escape, Start, East) closes it.
     if (!optionsShown()) {
         if (paused_ && menuInput_ && menuInput_->pressed(MenuAction::Back))
             Resume();

@@ -160,6 +160,8 @@ void UIManager::RestrictRangedMode(bool val) { setActive({{aimButton, val}, {pun
 
 void UIManager::RestrictGroundMode(bool val) { setActive({{flyButton, !val}}); }
 
+void UIManager::ShowHelicopterBar(bool val) { setActive({{HelicopterBar, val}}); }
+
 void UIManager::describe(TypeBuilder<UIManager>& t) {
     t.field("canvas", &UIManager::canvas).field("behaviourCanvas", &UIManager::behaviourCanvas)
         .field("canvasGroup", &UIManager::canvasGroup).field("PlayerControls", &UIManager::PlayerControls)
@@ -170,7 +172,8 @@ void UIManager::describe(TypeBuilder<UIManager>& t) {
         .field("aimButton", &UIManager::aimButton).field("punchButton", &UIManager::punchButton)
         .field("flyButton", &UIManager::flyButton).field("sprintButton", &UIManager::sprintButton)
         .field("jumpButton", &UIManager::jumpButton).field("crosshair", &UIManager::crosshair)
-        .field("healthBarFill", &UIManager::healthBarFill).field("loadError", &UIManager::loadError);
+        .field("healthBarFill", &UIManager::healthBarFill).field("loadError", &UIManager::loadError)
+        .field("HelicopterBar", &UIManager::HelicopterBar);
     t.op("Init", &UIManager::Init).op("SetHeathBarFill", &UIManager::SetHeathBarFill)
         .op("OffControls", &UIManager::OffControls).op("carControls", &UIManager::carControls)
         .op("bikeControls", &UIManager::bikeControls).op("Fading", &UIManager::Fading)
@@ -179,7 +182,8 @@ void UIManager::describe(TypeBuilder<UIManager>& t) {
         .op("CashUpdate", &UIManager::CashUpdate).op("EnableAimMode", &UIManager::EnableAimMode)
         .op("EnableFlyMode", &UIManager::EnableFlyMode).op("RestrictMeleeMode", &UIManager::RestrictMeleeMode)
         .op("RestrictRangedMode", &UIManager::RestrictRangedMode)
-        .op("RestrictGroundMode", &UIManager::RestrictGroundMode);
+        .op("RestrictGroundMode", &UIManager::RestrictGroundMode)
+        .op("ShowHelicopterBar", &UIManager::ShowHelicopterBar);
 }
 
 }  // namespace game

@@ -38,6 +38,8 @@ public:
     engine::Ref<engine::SceneObject> jumpButton;
     engine::Ref<engine::SceneObject> crosshair;
     engine::Ref<engine::Image> healthBarFill;
+    // The attack helicopter's health bar, shown while a level's fight with it is on.
+    engine::Ref<engine::SceneObject> HelicopterBar;
     // Where the reason shows when a scene does not load.
     engine::Ref<engine::Text> loadError;
 
@@ -57,6 +59,7 @@ public:
     void RestrictMeleeMode(bool val);
     void RestrictRangedMode(bool val);
     void RestrictGroundMode(bool val);
+    void ShowHelicopterBar(bool val);
 
     void update() override;
 

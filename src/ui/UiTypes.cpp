@@ -1,6 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "platform/data/TypeRegistry.h"
+#include "ui/ClickAtEscapeKey.h"
 #include "ui/GoAwayAtEscapeKey.h"
 #include "ui/Internet.h"
 #include "ui/LevelSelection.h"
@@ -28,6 +29,7 @@ void registerUiGameTypes() {
     r.add<MenuIntro>("MenuIntro");
     r.add<load>("load");
     r.add<GoAwayAtEscapeKey>("GoAwayAtEscapeKey");
+    r.add<ClickAtEscapeKey>("ClickAtEscapeKey");
     r.add<PauseMenu>("PauseMenu");
     r.add<OptionsMenu>("OptionsMenu");
     r.add<TouchControlsDisplay>("TouchControlsDisplay");

@@ -54,8 +54,14 @@ TEST_P(AutoplayLevel, EndsCompleteAfterEveryGoalInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Missions, AutoplayLevel,
     ::testing::Values(
+        Mission{0, {"Meet Chief Ramos at the plaza", "Stop the two thugs", "Report back to the Chief"}},
+        Mission{2, {"Put out the six fires on Main Street", "Carry the trapped citizens to safety", "Meet the firefighters"}},
         Mission{4, {"Find the first bomb", "Find the second bomb", "Find the third bomb", "Find the last bomb",
-                    "Defuse the last bomb"}}),
+                    "Defuse the last bomb"}},
+        Mission{5, {"Stop the getaway cars", "Return to the overpass"}},
+        Mission{6, {"Find the attack helicopter", "Put out the helicopter's engine fire", "Clear the gunmen below"}},
+        Mission{7, {"Get in the car", "Drive to the hospital", "Ride the bike across the bridge", "Deliver the medicine"}},
+        Mission{8, {"Talk to the game keeper", "Score 5 of 10 throws", "Collect your prize"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(AutoplayCountdown, TheWrongWireSetsTheBombOffAndFailsTheLevel) {

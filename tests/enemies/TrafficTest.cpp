@@ -12,6 +12,7 @@
 #include "enemies/SimpleAgent.h"
 #include "enemies/Spwan.h"
 #include "enemies/targetScript.h"
+#include "enemies/WalkRoute.h"
 #include "levels/LevelBase.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/splines/SplineFollower.h"
@@ -126,6 +127,35 @@ TEST(SimpleAgent, WalksAlongItsPathByRootMotionAndStandsWithoutADestination) {
     EXPECT_LT(glm::distance(walker.getComponent<NavMeshAgent>()->nextPosition(), walker.transform().position()), 0.1f);
 }
 
+// A walking citizen goes to each waypoint in turn, rests there, and starts the round again.
+TEST(WalkRoute, WalksToEachWaypointInTurnRestsThereAndGoesRoundAgain) {
+    CombatArena a;
+    Transform& north = a.object("North", {5, 0, 10}, 0, [](SceneObject&) {}).transform();
+    Transform& south = a.object("South", {5, 0, -4}, 0, [](SceneObject&) {}).transform();
+    SceneObject& walker = a.object("Walker", {5, 0, 0}, 0, [&](SceneObject& o) {
+        o.addComponent<Animator>().controller = a.assets().get<AnimatorController>("Pedestrian");
+        o.getComponent<Animator>()->applyRootMotion = true;
+        o.addComponent<NavMeshAgent>().speed = 1.5f;
+        o.addComponent<SimpleAgent>();
+        auto& route = o.addComponent<WalkRoute>();
+        route.waypoints = {&north, &south};
+        route.pause = 2;
+    });
+    auto distanceTo = [&](const Transform& t) { return glm::distance(walker.transform().position(), t.position()); };
+    auto framesUntilAt = [&](const Transform& t) {
+        for (int frame = 1; frame <= 1200; ++frame) {
+            a.frames(1);
+            if (distanceTo(t) < 1.0f) return frame;
+        }
+        return -1;
+    };
+    ASSERT_NE(framesUntilAt(north), -1);
+    a.frames(60);  // resting: still there
+    EXPECT_LT(distanceTo(north), 1.0f);
+    ASSERT_NE(framesUntilAt(south), -1);
+    EXPECT_NE(framesUntilAt(north), -1) << "the round starts again";
+}
+
 TEST(GenericNPC, EachEnableDrawsPoseOneTwoOrThreeAndNeverFour) {
     CombatArena a;
     SceneObject& npc = a.object("Bystander", {}, 0, [&](SceneObject& o) {
@@ -172,6 +202,12 @@ TEST(Spwan, TheBallHangsStillAtTheSpawnerAndTheLauncherAims) {
     EXPECT_FALSE(c.spawner->ShouldSpawn());
     c.a.frames(300);
     EXPECT_TRUE(c.spawner->ShouldSpawn());
+
+    // The challenge over, its spawner is switched off: a landing that still asks for a ball gets none.
+    SceneObject* last = c.spawner->ballRef.get();
+    c.spawner->object().setActive(false);
+    c.spawner->Spawn();
+    EXPECT_EQ(c.spawner->ballRef.get(), last);
 }
 
 TEST(targetScript, SwaysOneUnitEitherWayWhileAimingAndFreezesWhereItIsAfterAThrow) {

@@ -16,6 +16,7 @@ struct Challenge : ::testing::Test {
     Text& scoreLabel = e.instantiateEmpty("Score").addComponent<Text>();
     SceneObject& spawner = e.instantiateEmpty("Spawner");
     int finished = 0;
+    int failed = 0;
 
     basketBallScore& keeper(const char* name = "Keeper") {
         auto& k = e.instantiateEmpty(name).addComponent<basketBallScore>();
@@ -23,6 +24,7 @@ struct Challenge : ::testing::Test {
         k.scoreText = &scoreLabel;
         k.spwanCheck = &spawner;
         k.Finish.addListener([this] { ++finished; });
+        k.onFailed.addListener([this] { ++failed; });
         return k;
     }
     // Throws as the launcher counts them, `scored` of them landing.
@@ -63,7 +65,9 @@ TEST_F(Challenge, EveryChallengeStartsWithTenTurnsAndTheLabelsFollowTheCount) {
     EXPECT_EQ(turnsLabel.text, "10");
 }
 
-TEST_F(Challenge, WhenTheTurnsRunOutFivePointsCompleteItAfterAMoment) {
+// Short of five points the challenge reports its failure, so the level can end instead of leaving the player
+// with no balls and nothing to do.
+TEST_F(Challenge, WhenTheTurnsRunOutFivePointsCompleteItAfterAMomentAndFewerFailIt) {
     struct Case {
         int scored;
         int finishes;
@@ -71,6 +75,7 @@ TEST_F(Challenge, WhenTheTurnsRunOutFivePointsCompleteItAfterAMoment) {
     for (const Case& c : {Case{5, 1}, Case{4, 0}, Case{10, 1}, Case{0, 0}}) {
         SCOPED_TRACE(c.scored);
         finished = 0;
+        failed = 0;
         spawner.setActive(true);
         basketBallScore& k = keeper();
         e.frames(1);
@@ -78,9 +83,10 @@ TEST_F(Challenge, WhenTheTurnsRunOutFivePointsCompleteItAfterAMoment) {
         EXPECT_FALSE(spawner.activeSelf());
         EXPECT_EQ(k.score, c.scored);
         e.frames(16);  // 0.27 s
-        EXPECT_EQ(finished, 0);
+        EXPECT_EQ(finished + failed, 0);
         e.frames(3);
         EXPECT_EQ(finished, c.finishes);
+        EXPECT_EQ(failed, 1 - c.finishes);
         e.destroy(k.object());
         e.frames(1);
     }

@@ -10,6 +10,8 @@
 #include "platform/graphics/LineRenderer.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/ui/Ui.h"
 #include "player/AimBehaviour.h"
 #include "player/CombatFixture.h"
@@ -344,6 +346,25 @@ TEST_F(Hero, CarriesOneCitizenAtATime) {
     player.GrabCitizen(&second);
     EXPECT_EQ(second.parent(), &carry);
     EXPECT_EQ(player.citizen.get(), &second);
+}
+
+// A carried citizen hangs inside the hero's capsule: its colliders are off while carried (or they would push the
+// hero about and stop the view's rays) and come back as they were on the drop.
+TEST_F(Hero, ACarriedCitizensCollidersAreOffUntilTheDrop) {
+    SceneObject& citizen = object("Carla", {5, 0, 5}, [&](SceneObject& c) { c.addComponent<CapsuleCollider>(); });
+    auto& body = *citizen.getComponent<CapsuleCollider>();
+    SceneObject& bag = object("Bag", {0, 1, 0}, [&](SceneObject& c) { c.addComponent<BoxCollider>().setEnabled(false); },
+                              &citizen.transform());
+    e.frames(1);
+
+    player.GrabCitizen(&citizen.transform());
+    e.frames(1);
+    EXPECT_FALSE(body.enabled());
+    EXPECT_FALSE(body.inWorld());
+
+    player.DropCitizen();
+    EXPECT_TRUE(body.enabled());
+    EXPECT_FALSE(bag.getComponent<BoxCollider>()->enabled());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // and 1920 x 1080; and the scripted runs that go offline and tap Play twice.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "render/Pixels.h"
@@ -24,11 +26,17 @@ struct Screen {
 };
 
 const Screen screens[] = {
-    {"consent", "--input-script '1:F5:up'", 10, 300, 520},
+    {"consent", "--input-script '1:F5:up'", 10, 250, 520},
     {"menu", "--scene MainMenu --set-int Cash=1250 --input-script '1:F5:up'", 80, 360, 900},
     {"levels", "--scene LevelSelection --set-int UnlockLevel1=1 --input-script '1:F5:up'", 20, 420, 700},
-    {"options", "--scene MainMenu --input-script '50:DownArrow:down 52:DownArrow:up 60:Return:down 62:Return:up'", 80,
-     450, 300},
+    // Opened from the menu, eight rows down to the shadows, one step lower, and the screen shake switched off.
+    {"options",
+     "--scene MainMenu --input-script '50:DownArrow:down 52:DownArrow:up 54:DownArrow:down 56:DownArrow:up "
+     "60:Return:down 62:Return:up 66:DownArrow:down 68:DownArrow:up 70:DownArrow:down 72:DownArrow:up "
+     "74:DownArrow:down 76:DownArrow:up 78:DownArrow:down 80:DownArrow:up 82:DownArrow:down 84:DownArrow:up "
+     "86:DownArrow:down 88:DownArrow:up 90:DownArrow:down 92:DownArrow:up 94:DownArrow:down 96:DownArrow:up "
+     "100:LeftArrow:down 102:LeftArrow:up 104:DownArrow:down 106:DownArrow:up 110:Return:down 112:Return:up'",
+     130, 450, 300},
     {"pause", "--scene Sandbox --input-script '30:Escape:down 32:Escape:up'", 60, 250, 280},
 };
 
@@ -63,6 +71,8 @@ protected:
                                                      data.path);
                 ASSERT_EQ(run.status, 0) << s.name << " " << size << ": " << run.err;
                 shots_[std::string(s.name) + size] = Frame::load(file);
+                std::ifstream config(data.path / "skyline-guardian" / "config.json");
+                configs_[std::string(s.name) + size] = std::string(std::istreambuf_iterator<char>(config), {});
             }
     }
     static void TearDownTestSuite() { delete dir_; }
@@ -70,10 +80,12 @@ protected:
 
     static TempDir* dir_;
     static std::map<std::string, Frame> shots_;
+    static std::map<std::string, std::string> configs_;  // the desktop configuration each run left
 };
 
 TempDir* FrontDoorScreens::dir_ = nullptr;
 std::map<std::string, Frame> FrontDoorScreens::shots_;
+std::map<std::string, std::string> FrontDoorScreens::configs_;
 
 TEST_F(FrontDoorScreens, EachScreensHeadingIsReadableAtBothSizes) {
     for (const Screen& s : screens) {
@@ -124,6 +136,16 @@ TEST_F(FrontDoorScreens, TheOptionsAndThePauseMenuOpenFromTheKeyboard) {
         const Frame& pause = shot(screens[4], size);
         EXPECT_GT(pause.distinctColours(), 300u) << size;
         EXPECT_GT(countIn(pause, 0, 120, 600, 100, gold), 300) << size << ": Resume is chosen";
+    }
+}
+
+TEST_F(FrontDoorScreens, TheOptionsKeepTheShadowAndShakeChoicesAtOnce) {
+    for (const char* size : {"1280x720", "1920x1080"}) {
+        const std::string& text = configs_.at(std::string("options") + size);
+        ASSERT_FALSE(text.empty()) << size << ": each change is saved while the game runs";
+        const auto config = nlohmann::json::parse(text);
+        EXPECT_EQ(config["display"]["shadows"], "low") << size;
+        EXPECT_EQ(config["display"]["screenShake"], false) << size;
     }
 }
 

@@ -69,7 +69,8 @@ Frame shoot(const std::string& args, const TempDir& dir, int frame) {
 
 TEST(Look, TheFirstLevelStartsWithTheHeroAndHisShadowInAVariedView) {
     TempDir dir;
-    const Frame f = shoot("--scene Gameplay --set-int Level=0", dir, 60);
+    // Scripted, every frame lasts 1/60 s: frame 60 comes before the opening shot (2 s in) on any machine.
+    const Frame f = shoot("--scene Gameplay --set-int Level=0 --input-script 61:W:up", dir, 60);
     ASSERT_EQ(f.width, 1280);
     EXPECT_GT(f.distinctColours(), 2000u) << "sky, city and HUD, not flat colour";
     EXPECT_GT(heroPixels(f), 600) << "the hero in the lower middle";

@@ -31,12 +31,13 @@ protected:
         e.frames(30);
         passOpeningShot();
     }
-    // A level's opening camera shot holds the controls; the player walks once it is over.
+    // A level's opening camera shot or cutscene holds the controls; the player walks once it is over.
     void passOpeningShot() {
         for (const game::CameraFocus* focus : e.findObjectsOfType<game::CameraFocus>()) {
             e.frames(static_cast<int>(game::CameraFocus::autoFocusDelay * 60) + 1);
             for (int frame = 0; frame < 600 && focus->focusing(); ++frame) e.frames(1);
         }
+        for (int frame = 0; frame < 900 && e.system<TouchInput>()->suspended(); ++frame) e.frames(1);
     }
     Vec3 hero() { return e.at("Hero").transform().position(); }
     Vec3 target() { return e.at("Hero/CameraTarget").transform().position(); }

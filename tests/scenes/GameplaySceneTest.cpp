@@ -16,6 +16,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/FreeLookCamera.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/PointerDispatcher.h"
 #include "platform/ui/Ui.h"
@@ -85,6 +88,48 @@ TEST_F(GameplayScene, StartUpChainRunsEachInitOnceInOrderAndShowsTheStoredCash) 
     EXPECT_FLOAT_EQ(e.time().timeScale, 1.0f);
     EXPECT_EQ(get<engine::Text>("HUD/Canvas/Cash/Value").text, "1234");
     EXPECT_EQ(e.prefs().getInt("Cash"), 1234);
+}
+
+// One mesh for the whole middle of the city, built once the city and the level are switched on: from the
+// plaza a walker reaches any street or pavement there, around the level's own obstacles, and the roofs the
+// missions use are on it too.
+TEST_F(GameplayScene, OneNavigationMeshReachesTheStreetsAroundThePlazaAndTheMissionRoofs) {
+    start(2);
+    const engine::NavMesh& mesh = *e.system<engine::NavMesh>();
+    const Vec3 plaza{0, 0.2f, -22};
+    for (const Vec3 to : {Vec3{150, 0.1f, 37}, Vec3{-185, 0.1f, -150}, Vec3{100, 0.2f, 100}, Vec3{-25, 0.1f, -40}}) {
+        SCOPED_TRACE(testing::Message() << to.x << ", " << to.z);
+        engine::NavMeshPath path;
+        ASSERT_TRUE(mesh.findPath(plaza, to, path));
+        EXPECT_EQ(path.status, engine::NavMeshPathStatus::Complete);
+        EXPECT_LT(glm::distance(path.corners.back(), to), 0.5f);
+    }
+    const auto roof = mesh.samplePosition({13, 39.5f, -61}, 1);  // Take to the Sky's rooftop
+    ASSERT_TRUE(roof);
+    EXPECT_NEAR(roof->position.y, 39.2f, 0.2f);
+    // A fire's crate is in the way.
+    EXPECT_FALSE(mesh.samplePosition({-25, 0.1f, -35}, 0.3f));
+}
+
+// The hero stands on a roof where it is drawn: a ray down onto any roof slab of the city meets its top.
+TEST_F(GameplayScene, EveryRoofCollidesWhereItIsDrawn) {
+    start(0);
+    auto* physics = e.system<engine::PhysicsWorld>();
+    std::vector<engine::MeshRenderer*> drawn;
+    at("Environment").getComponentsInChildren<engine::MeshRenderer>(drawn);
+    int roofs = 0;
+    for (const engine::MeshRenderer* r : drawn) {
+        const Transform& roof = r->transform();
+        if (!roof.object().name().ends_with(" Roof")) continue;
+        ++roofs;
+        // Near a corner, clear of any narrower tier on top.
+        const Vec3 size = roof.lossyScale();
+        const Vec3 above = roof.position() + Vec3{0.45f * size.x, 2, 0.45f * size.z};
+        const auto hit = physics->raycast(above, {0, -1, 0}, 10);
+        ASSERT_TRUE(hit) << roof.object().path();
+        EXPECT_NEAR(hit->point.y, roof.position().y + size.y / 2, 0.01f) << roof.object().path();
+    }
+    EXPECT_GT(roofs, 300);
 }
 
 TEST_F(GameplayScene, OnScreenControlsFeedTheTouchInput) {

@@ -6,6 +6,7 @@
 
 #include "interaction/Fire.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/ui/Ui.h"
 #include "player/FightBehaviour.h"
 #include "player/MotionBehaviour.h"
@@ -237,6 +238,26 @@ TEST_F(SandboxScene, MeleeEnemyWalksRoundACrateStrikesEveryAttackDelayAndDespawn
     EXPECT_FALSE(enemy.object().activeSelf());
     EXPECT_EQ(deaths, 1);
     EXPECT_NEAR(e.time().time - died, 4.1f, 0.05f);
+}
+
+// What you see is what you hit: a ray at any flame a fire draws, from any side, strikes the fire itself, so the
+// aimed beam puts out what the player aims at (a beam on the flames above the crate used to pass through).
+TEST_F(SandboxScene, ARayAtAnyFlameAFireDrawsStrikesTheFire) {
+    isolate(-1);
+    seconds(1.5f);
+    SceneObject& fire = at("Fires/Fire 1");
+    const auto& flames = get<ParticleSystem>("Fires/Fire 1/Flames").particles();
+    ASSERT_GT(flames.size(), 30u);
+    const Vec3 sides[] = {{3, 0, 0}, {-3, 0, 0}, {0, 0, 3}, {0, 0, -3}, {2, 2, 2}};
+    int missed = 0;
+    for (std::size_t i = 0; i < flames.size(); ++i) {
+        const Particle& flame = flames[i];
+        if (flame.age > 0.8f * flame.lifetime) continue;  // all but faded out
+        const Vec3 from = flame.position + sides[i % std::size(sides)];
+        const auto hit = e.system<PhysicsWorld>()->raycast(from, flame.position - from);
+        if (!hit || &hit->collider->object() != &fire) ++missed;
+    }
+    EXPECT_EQ(missed, 0);
 }
 
 }  // namespace

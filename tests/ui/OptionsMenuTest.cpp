@@ -2,6 +2,8 @@
 // stored settings.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/device/Preferences.h"
 #include "platform/ui/SubtitleSettings.h"
 #include "platform/ui/Ui.h"
@@ -59,6 +61,31 @@ TEST_F(Options, ShowTheChoicesAndSaveEachChangeAtOnce) {
     EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/ResolutionValue").text, "1600 x 900");
     toggle("Fullscreen").setIsOn(true);
     EXPECT_TRUE(prefs->choices().fullscreen);
+}
+
+TEST_F(Options, TheShadowRowStepsOffLowHighAndTheShakeRowFlips) {
+    PlayerChoices c;
+    c.shadows = ShadowQuality::Low;
+    c.screenShake = false;
+    prefs->load(c);
+    open();
+    EXPECT_EQ(slider("Shadows").value(), 1);
+    EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/ShadowsValue").text, "Low");
+    EXPECT_FALSE(toggle("ScreenShake").isOn());
+
+    // The slider's ends are the quality's ends: no step beyond High or below Off.
+    for (const auto& [value, quality, name] : {std::tuple{2.0f, ShadowQuality::High, "High"},
+                                               std::tuple{9.0f, ShadowQuality::High, "High"},
+                                               std::tuple{0.0f, ShadowQuality::Off, "Off"},
+                                               std::tuple{-3.0f, ShadowQuality::Off, "Off"}}) {
+        slider("Shadows").setValue(value);
+        EXPECT_EQ(prefs->choices().shadows, quality) << value;
+        EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/ShadowsValue").text, name) << value;
+    }
+    toggle("ScreenShake").setIsOn(true);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_TRUE(saved.back().screenShake);
+    EXPECT_EQ(saved.back().shadows, ShadowQuality::Off) << "the rest as it was";
 }
 
 TEST_F(Options, AnUnusualWindowSizeIsOfferedAmongTheOthers) {

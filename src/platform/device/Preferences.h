@@ -2,17 +2,20 @@
 #include <functional>
 
 #include "platform/core/Engine.h"
+#include "platform/graphics/GroundShadow.h"
 
 namespace engine {
 
 // The player's choices that belong to this desktop rather than to the game's progress: the display, the
-// frame-rate counter, subtitles and how the camera turns.
+// frame-rate counter, the shadows and the camera's shake, subtitles and how the camera turns.
 struct PlayerChoices {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
     bool showFrameRate = false;
+    ShadowQuality shadows = ShadowQuality::High;
+    bool screenShake = true;
     bool subtitles = true;
     float cameraSensitivity = 1;
     bool invertX = false;

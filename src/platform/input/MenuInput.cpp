@@ -31,7 +31,7 @@ void MenuInput::beginFrame(Engine& engine) {
         now[index(MenuAction::Left)] |= button(GamepadButton::DPadLeft) || stick.x < -stickThreshold;
         now[index(MenuAction::Right)] |= button(GamepadButton::DPadRight) || stick.x > stickThreshold;
         now[index(MenuAction::Confirm)] |= button(GamepadButton::South);
-        now[index(MenuAction::Back)] |= button(GamepadButton::Start);
+        now[index(MenuAction::Back)] |= button(GamepadButton::Start) || button(GamepadButton::East);
     }
     for (std::size_t a = 0; a < menuActionCount; ++a) {
         pressed_[a] = now[a] && !held_[a];

@@ -15,8 +15,8 @@ inline constexpr std::size_t menuActionCount = 6;
 
 // Menu navigation from the keyboard and the pad, read beside the touch input so that it works while the
 // game's controls are suspended: the arrows, or the pad's D-pad or moving stick pushed past half way, give
-// the directions; Return, Space or the pad's South button confirm; Escape or the pad's Start button go back
-// (a cutscene takes it as its skip). `pressed` is true on the frame an action starts, `released` on the frame
+// the directions; Return, Space or the pad's South button confirm; Escape or the pad's Start or East button go
+// back (a cutscene takes it as its skip). `pressed` is true on the frame an action starts, `released` on the frame
 // it ends. Add it after the touch input and the engine's keyboard, whose frames it reads; without them it
 // reads nothing.
 class MenuInput : public EngineSystem {

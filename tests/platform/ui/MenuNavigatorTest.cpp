@@ -45,6 +45,7 @@ TEST(MenuInput, KeysPadButtonsAndTheStickPastHalfWayEachGiveOneEdge) {
         {"South", MenuAction::Confirm, [](Menus& m, bool on) { on ? m.pad.press(GamepadButton::South) : m.pad.release(GamepadButton::South); }},
         {"Escape", MenuAction::Back, [](Menus& m, bool on) { on ? m.keyboard.press(KeyCode::Escape) : m.keyboard.release(KeyCode::Escape); }},
         {"Start", MenuAction::Back, [](Menus& m, bool on) { on ? m.pad.press(GamepadButton::Start) : m.pad.release(GamepadButton::Start); }},
+        {"East", MenuAction::Back, [](Menus& m, bool on) { on ? m.pad.press(GamepadButton::East) : m.pad.release(GamepadButton::East); }},
         {"stick down", MenuAction::Down, [](Menus& m, bool on) { m.pad.setStick(GamepadStick::Left, {0.1f, on ? -0.8f : -0.4f}); }},
     };
     for (const Case& c : cases) {

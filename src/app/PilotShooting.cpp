@@ -1,0 +1,254 @@
+// The pilot's ranged skills: fireballs at a getaway car's weak point as it passes an ambush, the aimed beam on
+// a fire high above (the attack helicopter's engine), and fireballs at gunmen from beyond their guns' reach.
+// Like every skill they only set the pad and the pointer that a player would use.
+#include <algorithm>
+#include <cmath>
+
+#include "app/Pilot.h"
+#include "core/GameManager.h"
+#include "enemies/DestructableVehicle.h"
+#include "enemies/Enemy.h"
+#include "interaction/Fire.h"
+#include "interaction/TriggerEvents.h"
+#include "levels/PilotHint.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/graphics/UiDrawList.h"
+#include "platform/input/GamepadSource.h"
+#include "platform/splines/SplineFollower.h"
+#include "platform/splines/SplinePath.h"
+#include "platform/ui/PointerDispatcher.h"
+#include "player/AimBehaviour.h"
+#include "player/Player.h"
+
+namespace app {
+
+using engine::GamepadButton;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+constexpr float fireballSpeed = 5.0f;     // m/s, as the hero's fireballs fly
+constexpr float fireballDelay = 0.25f;    // s from the Fire button to the fireball leaving the hand
+constexpr float fireballOnTarget = 1.0f;  // degrees off the aim point within which a fireball is thrown
+constexpr float carAimHeight = 0.5f;      // metres above the route where the fireball is sent
+constexpr float beamStandOff = 26.0f;     // metres, level distance from a high fire: the aim looks up 30° at most
+constexpr float beamNear = 20.0f, beamFar = 33.0f;  // level distances within which the beam is played
+constexpr float beamAimAbove = 0.4f;      // metres above a high fire's centre: from below its body hides the rest
+constexpr float beamHeld = 3.0f;          // degrees off the fire within which the beam is held
+constexpr float gunRange = 8.0f;          // metres: the rifle gunmen fire from this near
+constexpr float shootNear = 9.5f, shootFar = 16.0f;  // metres from an enemy within which the pilot shoots
+constexpr float shootStandOff = 13.0f;    // metres from the enemy the pilot walks to when out of that band
+constexpr float enemyChest = 1.1f;        // metres above an enemy's feet where the fireball goes
+constexpr float clickGap = 1.05f;         // s between fireballs: the hero makes one a second
+const Vec2 pointerScreen{1280, 720};      // the screen the pilot's pointer presses are laid out on
+
+Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+float degreesOff(const engine::Transform& camera, const Vec3& point) {
+    const Vec3 to = glm::normalize(point - camera.position());
+    return glm::degrees(std::acos(std::clamp(glm::dot(to, camera.forward()), -1.0f, 1.0f)));
+}
+
+// The car's fireball zone: the child whose trigger reacts to the hero's fireballs.
+const engine::Transform* weakPoint(const game::DestructableVehicle& car) {
+    std::vector<game::TriggerEvents*> zones;
+    car.object().getComponentsInChildren<game::TriggerEvents>(zones);
+    for (const game::TriggerEvents* zone : zones)
+        if (std::find(zone->Tag.begin(), zone->Tag.end(), "Fireball") != zone->Tag.end()) return &zone->transform();
+    return nullptr;
+}
+
+// Distance along `path` of its point nearest `point` (sampled every metre, which is as close as the pilot needs).
+float nearestDistanceOn(const engine::SplinePath& path, const Vec3& point) {
+    float best = 0, bestDistance = -1;
+    for (float d = 0; d < path.length(); d += 1.0f) {
+        const float gap = glm::length(flat(path.positionAt(d) - point));
+        if (bestDistance < 0 || gap < bestDistance) {
+            bestDistance = gap;
+            best = d;
+        }
+    }
+    return best;
+}
+}  // namespace
+
+// The fireball and air-beam goals. They keep aiming between frames, so they are played before the other skills
+// put the aim down; true when the hint was one of them.
+bool Pilot::playShooting(engine::Engine& engine, const game::PilotHint& hint) {
+    using game::PilotAction;
+    if (hint.action != PilotAction::Intercept && hint.action != PilotAction::Beam && hint.action != PilotAction::Shoot)
+        return false;
+    holdKey(engine::KeyCode::E, false);
+    if (hint.action != PilotAction::Beam) pad_->release(GamepadButton::North);
+    if (flying()) {
+        holdStill();
+        tap(GamepadButton::East);
+        return true;
+    }
+    switch (hint.action) {
+        case PilotAction::Intercept: intercept(engine, hint.target.get()); break;
+        case PilotAction::Beam: beamHighFire(engine, hint.target.get()); break;
+        default: shoot(engine, hint.target.get()); break;
+    }
+    return true;
+}
+
+// Waits at the spot under `spots` nearest the moving car's route, aims at the route straight across from it and
+// throws a fireball so that it gets there as the car's weak point does: the fireball is slower than the car, so
+// it must be sent ahead of it.
+void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) {
+    game::DestructableVehicle* car = nullptr;
+    for (game::DestructableVehicle* candidate : engine.findObjectsOfType<game::DestructableVehicle>())
+        if (!candidate->destroyed && candidate->spline && candidate->spline->path && candidate->spline->moving)
+            car = candidate;
+    if (!car || !spots) {
+        setAiming(engine, false);
+        return holdStill();
+    }
+    const engine::SplinePath& route = *car->spline->path;
+    if (car != ambushCar_.get()) chooseAmbush(*car, *spots);
+    if (!ambushSpot_) return holdStill();
+    const Vec3 spot = ambushSpot_->position();
+    if (glm::length(flat(spot - heroPosition())) > 1.5f) {
+        setAiming(engine, false);
+        return reach(engine, spot, 0.8f);
+    }
+    holdStill();
+    setAiming(engine, true);
+    if (!aim_ || !aim_->aiming) return;
+
+    const float across = ambushAcross_;
+    const Vec3 aimPoint = route.positionAt(across) + Vec3{0, carAimHeight, 0};
+    aimAt(aimPoint);
+    // The fireball should enter the zone's flank as the zone's middle crosses the line of fire: it then has the
+    // zone's whole length to spare either way, and the car's bonnet, ahead of the zone, is clear of it.
+    const engine::Transform* zone = weakPoint(*car);
+    const float zoneAhead = zone ? zone->localPosition().z : 0;
+    const auto* zoneBox = zone ? zone->object().getComponent<engine::BoxCollider>() : nullptr;
+    const float zoneHalfWidth = zoneBox ? zoneBox->size().x / 2 : 0;
+    const float arrival = route.wrap(across - (car->spline->distance + zoneAhead)) / car->spline->speed;
+    const float toFlank = std::max(0.0f, glm::distance(launchPoint(), aimPoint) - zoneHalfWidth);
+    const float flight = fireballDelay + toFlank / fireballSpeed;
+    const float frame = engine.time().deltaTime;
+    if (arrival <= flight && arrival > flight - frame && degreesOff(*camera_, aimPoint) < fireballOnTarget)
+        clickFire(engine);
+}
+
+// The spot under `spots` nearest the car's route, and the place on the route straight across from it.
+void Pilot::chooseAmbush(game::DestructableVehicle& car, const engine::SceneObject& spots) {
+    const engine::SplinePath& route = *car.spline->path;
+    ambushCar_ = &car;
+    ambushSpot_ = nullptr;
+    float spotGap = 0;
+    for (int i = 0; i < spots.transform().childCount(); ++i) {
+        engine::Transform* candidate = spots.transform().child(i);
+        const float across = nearestDistanceOn(route, candidate->position());
+        const float gap = glm::length(flat(route.positionAt(across) - candidate->position()));
+        if (!ambushSpot_ || gap < spotGap) {
+            ambushSpot_ = candidate;
+            ambushAcross_ = across;
+            spotGap = gap;
+        }
+    }
+}
+
+// Keeps a level distance from the fire from which the aim can look up at it, and holds the beam while the
+// crosshair is on it; between, it walks (aiming stops the hero).
+void Pilot::beamHighFire(engine::Engine& engine, const engine::SceneObject* holder) {
+    pad_->release(GamepadButton::North);
+    std::vector<game::Fire*> fires;
+    if (holder && holder->activeInHierarchy()) holder->getComponentsInChildren<game::Fire>(fires);
+    const auto burning = std::find_if(fires.begin(), fires.end(), [](const game::Fire* f) { return !f->extinguished(); });
+    if (burning == fires.end()) {
+        setAiming(engine, false);
+        return holdStill();
+    }
+    const Vec3 fire = (*burning)->transform().position();
+    const Vec3 away = flat(heroPosition() - fire);
+    const float level = glm::length(away);
+    const bool aiming = aim_ && aim_->aiming;
+    if (level < beamNear || level > beamFar || (!aiming && std::abs(level - beamStandOff) > 4.0f)) {
+        setAiming(engine, false);
+        const Vec3 side = level > 1e-3f ? away / level : Vec3{0, 0, -1};
+        return reach(engine, flat(fire) + side * beamStandOff + Vec3{0, heroPosition().y, 0}, 2.0f);
+    }
+    holdStill();
+    setAiming(engine, true);
+    if (!aiming) return;
+    const Vec3 target = fire + Vec3{0, beamAimAbove, 0};
+    aimAt(target);
+    if (degreesOff(*camera_, target) < beamHeld) pad_->press(GamepadButton::North);
+}
+
+// Fights the nearest live enemy under `group` with fireballs from beyond its guns' reach: stands and shoots
+// while it is within the band, walks out to the stand-off distance when it comes too near or is too far.
+void Pilot::shoot(engine::Engine& engine, const engine::SceneObject* group) {
+    refreshEnemies(engine, group);
+    const game::Enemy* enemy = nearestEnemy();
+    if (!enemy) {
+        setAiming(engine, false);
+        return holdStill();
+    }
+    const Vec3 feet = enemy->transform().position();
+    const double now = engine.time().time;
+    if (enemy != tracked_ || now - trackedTime_ > 0.5) {
+        tracked_ = enemy;
+        trackedVelocity_ = Vec3{0};
+    } else if (now > trackedTime_) {
+        const Vec3 seen = (feet - trackedAt_) / static_cast<float>(now - trackedTime_);
+        trackedVelocity_ = glm::mix(trackedVelocity_, flat(seen), 0.2f);
+    }
+    trackedAt_ = feet;
+    trackedTime_ = now;
+
+    const Vec3 toEnemy = flat(feet - heroPosition());
+    const float distance = glm::length(toEnemy);
+    const bool aiming = aim_ && aim_->aiming;
+    if (distance < shootNear || distance > shootFar) {
+        setAiming(engine, false);
+        const Vec3 side = distance > 1e-3f ? -toEnemy / distance : Vec3{0, 0, -1};
+        // Backing off, it keeps a little further than the band's edge so it does not stop right at it.
+        const float standOff = distance < shootNear ? shootStandOff + 1.0f : shootStandOff;
+        return reach(engine, feet + side * standOff, 1.0f);
+    }
+    holdStill();
+    setAiming(engine, true);
+    if (!aiming) return;
+    // Aim where the enemy will be when the fireball gets there.
+    Vec3 target = feet + Vec3{0, enemyChest, 0};
+    for (int i = 0; i < 3; ++i) {
+        const float flight = fireballDelay + glm::distance(launchPoint(), target) / fireballSpeed;
+        target = feet + trackedVelocity_ * flight + Vec3{0, enemyChest, 0};
+    }
+    aimAt(target);
+    if (degreesOff(*camera_, target) < fireballOnTarget * 2 && distance > gunRange) clickFire(engine);
+}
+
+// Where the hero's fireballs leave his hand.
+Vec3 Pilot::launchPoint() const {
+    game::GameManager* hub = game::GameManager::instance.get();
+    const game::Player* player = hub && hub->player ? hub->player->getComponent<game::Player>() : nullptr;
+    if (player && player->shootingPoint) return player->shootingPoint->position();
+    return heroPosition() + Vec3{0, 1.2f, 0};
+}
+
+// Clicks the HUD's Fire button (shown while aiming) with the pointer, as a player at the mouse does, at most
+// once per fireball the hero can make.
+void Pilot::clickFire(engine::Engine& engine) {
+    const double now = engine.time().time;
+    if (now - fireClicked_ < clickGap) return;
+    if (!fireButton_) fireButton_ = engine.activeScene().find("HUD/Canvas/Controls/PlayerControls/Shoot");
+    auto* pointers = engine.system<engine::PointerDispatcher>();
+    if (!fireButton_ || !fireButton_->activeInHierarchy() || !pointers) return;
+    // The button's rect on the pointer's screen, from where two screen points fall in it.
+    const auto low = engine::elementPoint(*fireButton_, pointerScreen, {0, 0});
+    const auto high = engine::elementPoint(*fireButton_, pointerScreen, {1, 1});
+    if (!low || !high || high->x == low->x || high->y == low->y) return;
+    const Vec2 size = Vec2{1, 1} / (*high - *low);
+    const Vec2 centre = -*low * size + size * 0.5f;
+    fireClicked_ = now;
+    pointers->press(engine::mousePointer, centre, pointerScreen);
+    pointers->release(engine::mousePointer, centre, pointerScreen);
+}
+
+}  // namespace app

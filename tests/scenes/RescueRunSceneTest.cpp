@@ -1,0 +1,109 @@
+// The Rescue Run mission in the shipped Gameplay scene, played through the keyboard: the car's button picks the
+// car before the hub drives it (without the pick nothing could be driven), the car drives, the Exit button
+// puts the hero back beside it, and a death fails the level, whose restart brings it back from the start.
+#include <gtest/gtest.h>
+
+#include "customization/CarManager.h"
+#include "levels/GoalManager.h"
+#include "platform/input/EngineKeyboard.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/Ui.h"
+#include "platform/vehicles/CarCamera.h"
+#include "platform/vehicles/CarController.h"
+#include "player/Player.h"
+#include "support/GameEngine.h"
+
+using namespace test;
+using namespace game;
+
+namespace {
+
+constexpr const char* level = "Levels/7 Rescue Run";
+
+struct RescueRun : ::testing::Test {
+    GameEngine e;
+    KeyboardMouseSource* keys = nullptr;
+
+    RescueRun() {
+        e.addRunSystems();
+        keys = e.system<TouchInput>()->source<KeyboardMouseSource>();
+        start();
+    }
+    void start() {
+        e.prefs().setInt("Level", 7);
+        e.scenes().loadNow("Gameplay");
+        e.frames(6 * 60);  // the opening shot of the car, with the controls locked, is over
+    }
+    void hold(KeyCode k, bool down) {
+        if (down) {
+            keys->press(k);
+            e.system<EngineKeyboard>()->press(k);
+        } else {
+            keys->release(k);
+            e.system<EngineKeyboard>()->release(k);
+        }
+    }
+    void tap(KeyCode k) {
+        hold(k, true);
+        e.frames(1);
+        hold(k, false);
+        e.frames(1);
+    }
+    SceneObject& hero() { return e.at("Hero"); }
+    SceneObject& car() { return e.at("Vehicles/Car"); }
+    std::string goal() { return e.get<Text>("HUD/Canvas/Goal/Text").text; }
+    void stepInto(const std::string& zone) {
+        hero().transform().setPosition(e.at(std::string(level) + "/" + zone).transform().position() - Vec3{0, 1, 0});
+        e.frames(10);
+    }
+};
+
+TEST_F(RescueRun, TheCarsButtonPicksTheCarSoTheHeroGetsInDrivesAndGetsOutBesideIt) {
+    EXPECT_EQ(goal(), "Get in the car");
+    EXPECT_LT(glm::distance(car().transform().position(), Vec3(8, 0.1f, -37)), 0.3f) << "parked on the street";
+    stepInto("Parking/Car Zone");
+    ASSERT_TRUE(e.at("HUD/Canvas/TapButton").activeInHierarchy());
+    tap(KeyCode::E);
+
+    auto& controller = *car().getComponent<CarController>();
+    EXPECT_EQ(e.get<CarManager>("Managers/CarManager").selectedCar.get(), &controller);
+    EXPECT_TRUE(controller.canControl);
+    EXPECT_FALSE(hero().activeSelf()) << "the hero sits in the car";
+    EXPECT_TRUE(e.get<CarCamera>("Cameras/CarCamera").enabled());
+    EXPECT_TRUE(e.at("HUD/Canvas/Controls/CarControls").activeInHierarchy());
+    EXPECT_EQ(goal(), "Drive to the hospital");
+
+    const Vec3 parked = car().transform().position();
+    hold(KeyCode::W, true);
+    e.frames(3 * 60);
+    hold(KeyCode::W, false);
+    EXPECT_GT(car().transform().position().x - parked.x, 5.0f) << "driven east along the street";
+
+    e.get<Button>("HUD/Canvas/Controls/CarControls/ExitCar").click();
+    e.frames(2);
+    EXPECT_FALSE(controller.canControl);
+    EXPECT_TRUE(hero().activeSelf());
+    EXPECT_LT(glm::distance(hero().transform().position(), car().transform().position()), 2.5f);
+    EXPECT_FALSE(e.at("HUD/Canvas/Controls/CarControls").activeInHierarchy());
+}
+
+TEST_F(RescueRun, ADeathFailsTheLevelAndItsRestartBeginsItAgain) {
+    stepInto("Parking/Car Zone");
+    tap(KeyCode::E);
+    hero().setActive(true);  // as on foot again
+    hero().getComponent<Player>()->TakeDamage(1000);
+    e.frames(2);
+    const std::string panel = "HUD/BehaviourCanvas/ObjectiveFailPanel";
+    ASSERT_TRUE(e.at(panel).activeInHierarchy());
+    e.get<Button>(panel + "/Restart").click();
+    e.frames(5 * 60);  // the loading screen waits 2 s of real time before loading
+    ASSERT_TRUE(e.at(level).activeInHierarchy());
+    e.frames(6 * 60);
+    EXPECT_EQ(goal(), "Get in the car");
+    EXPECT_TRUE(hero().activeSelf());
+    EXPECT_TRUE(e.at(std::string(level) + "/Parking/Car Zone").activeInHierarchy());
+    EXPECT_FALSE(car().getComponent<CarController>()->canControl);
+}
+
+}  // namespace
