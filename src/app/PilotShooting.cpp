@@ -167,7 +167,7 @@ void Pilot::beamHighFire(engine::Engine& engine, const engine::SceneObject* hold
     const Vec3 away = flat(heroPosition() - fire);
     const float level = glm::length(away);
     const bool aiming = aim_ && aim_->aiming;
-    if (level < beamNear || level > beamFar || (!aiming && std::abs(level - beamStandOff) > 4.0f)) {
+    if (level < beamNear || level > beamFar) {
         setAiming(engine, false);
         const Vec3 side = level > 1e-3f ? away / level : Vec3{0, 0, -1};
         return reach(engine, flat(fire) + side * beamStandOff + Vec3{0, heroPosition().y, 0}, 2.0f);
@@ -204,11 +204,16 @@ void Pilot::shoot(engine::Engine& engine, const engine::SceneObject* group) {
     const Vec3 toEnemy = flat(feet - heroPosition());
     const float distance = glm::length(toEnemy);
     const bool aiming = aim_ && aim_->aiming;
-    if (distance < shootNear || distance > shootFar) {
+    // Once aiming it keeps at it until the enemy is within its gun's reach (or well beyond the band): every
+    // new aim starts from the camera behind the hero and takes a while to come round onto the enemy.
+    const bool outOfBand = aiming ? distance < gunRange || distance > shootFar + 2.0f
+                                  : distance < shootNear || distance > shootFar;
+    if (outOfBand) {
         setAiming(engine, false);
         const Vec3 side = distance > 1e-3f ? -toEnemy / distance : Vec3{0, 0, -1};
-        // Backing off, it keeps a little further than the band's edge so it does not stop right at it.
-        const float standOff = distance < shootNear ? shootStandOff + 1.0f : shootStandOff;
+        // Backing off, it runs well beyond the band (far enough to sprint): gunmen who walk after the hero
+        // through the streets would otherwise keep up with it.
+        const float standOff = distance < shootNear ? shootStandOff + 9.0f : shootStandOff;
         return reach(engine, feet + side * standOff, 1.0f);
     }
     holdStill();

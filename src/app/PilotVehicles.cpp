@@ -68,7 +68,10 @@ engine::WheeledVehicle* Pilot::drivenVehicle() const {
 // At the wheel: through the route's zones, nearest first. On foot (the car left on the way): walks them.
 void Pilot::drive(engine::Engine& engine, const engine::SceneObject* route) {
     engine::WheeledVehicle* vehicle = drivenVehicle();
-    if (!vehicle) return follow(engine, route, 0.8f);
+    if (!vehicle) {
+        stuckSince_ = engine.time().time;  // on foot nothing is stuck: a wait here must not count at the wheel
+        return follow(engine, route, 0.8f);
+    }
     const auto aim = routeAim(route, vehicle->transform().position());
     steer(engine, *vehicle, aim.value_or(vehicle->transform().position()), aim ? cruiseSpeed : 0);
 }
@@ -79,6 +82,7 @@ void Pilot::ride(engine::Engine& engine, const engine::SceneObject* route) {
     engine::WheeledVehicle* vehicle = drivenVehicle();
     game::GameManager* hub = game::GameManager::instance.get();
     if (!vehicle) {
+        stuckSince_ = engine.time().time;
         if (workHudButtons(engine)) return holdStill();
         if (!hub || !hub->bikeControl) return holdStill();
         return reach(engine, hub->bikeControl->transform().position(), 0.8f);

@@ -65,8 +65,9 @@ int runWindowed(engine::Engine& engine, const Options& options, Session& session
     if (!options.screenshot.empty()) loop.screenshots.push_back({options.screenshotFrame, options.screenshot});
     loop.script = options.inputScript;
     loop.tracedObjects = options.tracedObjects;
-    loop.screenshotFolder =
-        (options.dataDir.empty() ? engine::StoredSettings::defaultDirectory() : options.dataDir) / "screenshots";
+    const std::filesystem::path dataDir = options.dataDir.empty() ? engine::StoredSettings::defaultDirectory() : options.dataDir;
+    loop.screenshotFolder = dataDir / "screenshots";
+    window.cacheDirectory = dataDir / "cache";
 
     engine::Renderer* renderer = nullptr;
     try {

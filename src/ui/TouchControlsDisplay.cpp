@@ -15,18 +15,27 @@ void TouchControlsDisplay::start() { show(input_ && input_->lastDevice() == Inpu
 
 void TouchControlsDisplay::update() {
     const bool touch = input_ && input_->lastDevice() == InputDevice::Touch;
-    if (touch != touchShown_) show(touch);
+    if (touch != touchShown_ || hintsCovered() != hintsCovered_) show(touch);
+}
+
+bool TouchControlsDisplay::hintsCovered() const {
+    for (auto& cover : hintsHiddenBy)
+        if (const SceneObject* o = cover.get(); o && o->activeInHierarchy()) return true;
+    return false;
 }
 
 void TouchControlsDisplay::show(bool touch) {
     touchShown_ = touch;
+    hintsCovered_ = hintsCovered();
     for (auto& panel : panels)
         if (CanvasGroup* group = panel.get()) group->alpha = touch ? 1.0f : 0.0f;
-    if (SceneObject* hints = keyHints.get()) hints->setActive(!touch);
+    if (SceneObject* hints = keyHints.get()) hints->setActive(!touch && !hintsCovered_);
 }
 
 void TouchControlsDisplay::describe(TypeBuilder<TouchControlsDisplay>& t) {
-    t.field("panels", &TouchControlsDisplay::panels).field("keyHints", &TouchControlsDisplay::keyHints);
+    t.field("panels", &TouchControlsDisplay::panels)
+        .field("keyHints", &TouchControlsDisplay::keyHints)
+        .field("hintsHiddenBy", &TouchControlsDisplay::hintsHiddenBy);
 }
 
 }  // namespace game

@@ -16,11 +16,13 @@ namespace game {
 // Shows the on-screen controls only to a player who uses them: while the last input came from a touch (or the
 // mouse's left button on the controls) the `panels` are drawn; after a key, a mouse look or a pad they turn
 // invisible and the `keyHints` appear instead. Invisible panels still take a touch, so touching the screen
-// brings them back.
+// brings them back. The hints sit where the dialogue panel and the subtitles show, so they also hide while any
+// of `hintsHiddenBy` is on.
 class TouchControlsDisplay : public engine::Component {
 public:
     std::vector<engine::Ref<engine::CanvasGroup>> panels;
     engine::Ref<engine::SceneObject> keyHints;
+    std::vector<engine::Ref<engine::SceneObject>> hintsHiddenBy;
 
     bool touchShown() const { return touchShown_; }
 
@@ -31,9 +33,11 @@ public:
 
 private:
     void show(bool touch);
+    bool hintsCovered() const;
 
     engine::TouchInput* input_ = nullptr;
     bool touchShown_ = false;
+    bool hintsCovered_ = false;
 };
 
 }  // namespace game

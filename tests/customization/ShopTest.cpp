@@ -9,6 +9,7 @@
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/MenuNavigator.h"
 #include "platform/ui/Ui.h"
 #include "support/GameEngine.h"
 #include "ui/MainMenu.h"
@@ -139,6 +140,8 @@ TEST_F(Shop, EscapeOrThePadsEastButtonGoesBackToTheMenu) {
         EXPECT_FALSE(shown("SkinShop/ShopScreen"));
         EXPECT_FALSE(shown("SkinShop/Preview"));
         EXPECT_TRUE(shown("Canvas/Menu"));
+        EXPECT_EQ(e.get<MenuNavigator>("Canvas/Menu").chosen(), &e.get<Button>("Canvas/Menu/Shop"))
+            << "the keys go on from the Shop button";
         EXPECT_EQ(e.prefs().getInt("sk_c"), 0) << "looking at a skin and leaving chooses nothing";
     }
 }

@@ -3,6 +3,7 @@
 // and 1920 x 1080; and the scripted runs that go offline and tap Play twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -106,6 +107,23 @@ TEST_F(FrontDoorScreens, EachScreensHeadingIsReadableAtBothSizes) {
     }
 }
 
+TEST_F(FrontDoorScreens, TheConsentTitleStandsClearOfThePanelAndLearnMoreIsCentred) {
+    // The backdrop is a deeper blue than the panel over it: from the top edge down to just under the title's
+    // lettering every dark pixel is backdrop.
+    const auto panel = [](Rgb c) { return std::max({c.r, c.g, c.b}) < 60 && c.b - c.r < 26; };
+    const auto backdrop = [](Rgb c) { return std::max({c.r, c.g, c.b}) < 60 && c.b - c.r >= 26; };
+    for (const char* size : {"1280x720", "1920x1080"}) {
+        const Frame& f = shot(screens[0], size);
+        EXPECT_GT(countIn(f, 0, 450, 1100, 180, backdrop), 1000) << size;
+        EXPECT_EQ(countIn(f, 0, 450, 1100, 180, panel), 0) << size << ": the panel reaches into the title";
+        // Alone until the details are asked for, the Learn more button's lettering is even about the middle.
+        const int left = countIn(f, -75, -275, 150, 60, whiteText);
+        const int right = countIn(f, 75, -275, 150, 60, whiteText);
+        EXPECT_GT(left, 50) << size;
+        EXPECT_NEAR(static_cast<float>(right) / static_cast<float>(std::max(left, 1)), 1.0f, 0.25f) << size;
+    }
+}
+
 TEST_F(FrontDoorScreens, TheMenuShowsTheStoredCashAndTheChosenButton) {
     const Screen& menu = screens[1];
     for (const char* size : {"1280x720", "1920x1080"}) {
@@ -114,6 +132,9 @@ TEST_F(FrontDoorScreens, TheMenuShowsTheStoredCashAndTheChosenButton) {
         const float scale = static_cast<float>(f.height) / 1080.0f;
         const float right = f.width / scale / 2;
         EXPECT_GT(countIn(f, right - 160, 540 - 80, 220, 70, gold), 150) << size;
+        // on an opaque near-black backing, so it reads the same over whatever lies behind the menu.
+        const auto backing = [](Rgb c) { return c.r < 20 && c.g < 20 && c.b < 32; };
+        EXPECT_GT(countIn(f, right - 160, 540 - 80, 220, 60, backing), 220 * 60 * scale * scale * 0.5f) << size;
         // The keyboard's choice (Play) is framed in gold.
         EXPECT_GT(countIn(f, 0, 120, 600, 100, gold), 300) << size;
     }
@@ -147,6 +168,41 @@ TEST_F(FrontDoorScreens, TheOptionsKeepTheShadowAndShakeChoicesAtOnce) {
         EXPECT_EQ(config["display"]["shadows"], "low") << size;
         EXPECT_EQ(config["display"]["screenShake"], false) << size;
     }
+}
+
+// A level seen before and after its pause menu's options turn the shadows off: the ground under the hero, the
+// citizens and the cars loses its dark patches as soon as the game resumes.
+TEST(FrontDoorRuns, ThePauseMenusOptionsTakeTheShadowsAwayAtOnce) {
+    TempDir data;
+    // Pause, down to Options and open them, down eight rows to the shadows, two steps to Off, close, resume.
+    std::string script = "30:Escape:down 32:Escape:up 36:DownArrow:down 38:DownArrow:up 40:DownArrow:down "
+                         "42:DownArrow:up 44:Return:down 46:Return:up";
+    for (int i = 0, frame = 48; i < 8; ++i, frame += 4)
+        script += " " + std::to_string(frame) + ":DownArrow:down " + std::to_string(frame + 2) + ":DownArrow:up";
+    script += " 82:LeftArrow:down 84:LeftArrow:up 86:LeftArrow:down 88:LeftArrow:up 92:Escape:down 94:Escape:up"
+              " 100:Escape:down 102:Escape:up";
+    const auto before = data.path / "before.png", after = data.path / "after.png";
+    const ProgramResult run = runProgram("--scene Sandbox --data-dir " + data.path.string() +
+                                             " --vsync off --resolution 1280x720 --input-script '" + script +
+                                             "' --screenshot-at 20:" + before.string() + " --screenshot-at 130:" +
+                                             after.string(),
+                                         data.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Shadow: dark and colourless, on the street about the hero's feet.
+    const auto shadowPixels = [](const Frame& f) {
+        int n = 0;
+        for (int y = f.height * 55 / 100; y < f.height * 70 / 100; ++y)
+            for (int x = f.width * 40 / 100; x < f.width * 60 / 100; ++x) {
+                const Rgb c = f.at(x, y);
+                const int high = std::max({c.r, c.g, c.b}), low = std::min({c.r, c.g, c.b});
+                n += high < 70 && high - low < 15;
+            }
+        return n;
+    };
+    const int shaded = shadowPixels(Frame::load(before));
+    const int unshaded = shadowPixels(Frame::load(after));
+    EXPECT_GT(shaded, 300);
+    EXPECT_LT(unshaded, shaded / 4) << shaded << " dark pixels before, " << unshaded << " after";
 }
 
 // A scripted run: its trace's scene loads as (frame, scene).

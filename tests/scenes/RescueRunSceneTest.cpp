@@ -1,6 +1,7 @@
 // The Rescue Run mission in the shipped Gameplay scene, played through the keyboard: the car's button picks the
 // car before the hub drives it (without the pick nothing could be driven), the car drives, the Exit button
-// puts the hero back beside it, and a death fails the level, whose restart brings it back from the start.
+// puts the hero back beside it, a reminder comes up during a long drive, and a death fails the level, whose
+// restart brings it back from the start.
 #include <gtest/gtest.h>
 
 #include "customization/CarManager.h"
@@ -79,6 +80,14 @@ TEST_F(RescueRun, TheCarsButtonPicksTheCarSoTheHeroGetsInDrivesAndGetsOutBesideI
     e.frames(3 * 60);
     hold(KeyCode::W, false);
     EXPECT_GT(car().transform().position().x - parked.x, 5.0f) << "driven east along the street";
+
+    // Half a minute at the wheel brings up the reminder for a while.
+    SceneObject& reminder = e.at(std::string(level) + "/Reminder/Panel");
+    EXPECT_FALSE(reminder.activeSelf());
+    e.frames(27 * 60 + 10);
+    EXPECT_TRUE(reminder.activeSelf());
+    e.frames(7 * 60);
+    EXPECT_FALSE(reminder.activeSelf());
 
     e.get<Button>("HUD/Canvas/Controls/CarControls/ExitCar").click();
     e.frames(2);

@@ -92,4 +92,20 @@ TEST_F(DesktopHud, AHintHidesWithTheButtonItStandsFor) {
     EXPECT_TRUE(e.get<Text>("HUD/Canvas/KeyHints/Jump/Label").enabled());
 }
 
+// The hints stand in the bottom right, where the dialogue panel and the subtitle line show: they give way to
+// both, and come back when they close.
+TEST_F(DesktopHud, HintsGiveWayToTheDialoguePanelAndTheSubtitles) {
+    for (const char* cover : {"HUD/StoryCanvas/Dialogue", "HUD/StoryCanvas/Subtitle"}) {
+        SCOPED_TRACE(cover);
+        e.at(cover).setActive(true);
+        e.frames(1);
+        EXPECT_FALSE(hintsShown());
+        tap<KeyboardMouseSource>(KeyCode::W);
+        EXPECT_FALSE(hintsShown()) << "a key pressed while it shows";
+        e.at(cover).setActive(false);
+        e.frames(1);
+        EXPECT_TRUE(hintsShown());
+    }
+}
+
 }  // namespace

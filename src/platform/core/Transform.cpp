@@ -10,19 +10,33 @@ namespace engine {
 
 Transform::~Transform() = default;
 
-Vec3 Transform::position() const {
-    return parent_ ? Vec3(parent_->localToWorldMatrix() * Vec4(localPosition_, 1.0f)) : localPosition_;
+void Transform::markStale() {
+    if (stale_) return;
+    stale_ = true;
+    for (auto& c : children_) c->transform().markStale();
 }
+
+void Transform::refreshWorld() const {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    stale_ = false;
+}
+
+Vec3 Transform::position() const { return parent_ ? Vec3(localToWorldMatrix()[3]) : localPosition_; }
 
 void Transform::setPosition(const Vec3& p) {
-    localPosition_ = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p;
+    setLocalPosition(parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f)) : p);
 }
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-
-void Transform::setRotation(const Quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    if (stale_) refreshWorld();
+    return worldRotation_;
 }
+
+void Transform::setRotation(const Quat& q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void Transform::setPositionAndRotation(const Vec3& p, const Quat& q) {
     setPosition(p);
@@ -54,12 +68,6 @@ void Transform::rotate(const Vec3& axis, float degrees, Space space) {
 
 void Transform::translate(const Vec3& delta, Space space) {
     setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));
-}
-
-Mat4 Transform::localToWorldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-             glm::scale(Mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
 Vec3 Transform::transformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
@@ -97,6 +105,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     from.erase(it);
 
     parent_ = parent;
+    markStale();
     if (parent) {
         if (&parent->object().scene() != &object().scene()) object().setScene(parent->object().scene());
         parent->children_.push_back(std::move(self));
@@ -108,8 +117,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setPosition(worldPos);
         setRotation(worldRot);
         const Vec3 ps = parent ? parent->lossyScale() : Vec3(1.0f);
-        localScale_ = Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                           ps.z != 0 ? worldScale.z / ps.z : 0);
+        setLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                           ps.z != 0 ? worldScale.z / ps.z : 0));
     }
     engine().hierarchyChanged(object());
 }

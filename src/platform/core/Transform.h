@@ -11,19 +11,30 @@ namespace engine {
 enum class Space { Self, World };
 
 // Position, rotation and scale of a scene object, and its place in the hierarchy. Every object has one,
-// always its first component. Children are owned here, in sibling order.
+// always its first component. Children are owned here, in sibling order. The world matrix and rotation are
+// cached: a change to a local value or the parent marks this transform and its descendants stale, and the
+// next query recomputes them from the nearest fresh ancestor, so reading a pose that did not move costs nothing.
 class Transform : public Component {
 public:
     ~Transform() override;
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        markStale();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        markStale();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalScale(const Vec3& s) {
+        localScale_ = s;
+        markStale();
+    }
     Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
-    void setLocalEulerAngles(const Vec3& e) { localRotation_ = math::euler(e); }
+    void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
 
     Vec3 position() const;
     void setPosition(const Vec3& p);
@@ -45,7 +56,10 @@ public:
     void rotate(const Vec3& axis, float degrees, Space space = Space::Self);
     void translate(const Vec3& delta, Space space = Space::Self);
 
-    Mat4 localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const {
+        if (stale_) refreshWorld();
+        return world_;
+    }
     Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vec3 transformPoint(const Vec3& p) const;
     Vec3 inverseTransformPoint(const Vec3& p) const;
@@ -73,12 +87,18 @@ private:
     friend class Scene;
     friend class Engine;
     std::vector<std::unique_ptr<SceneObject>>& siblings();
+    // A stale transform's descendants are all stale too, so marking stops at the first one already marked.
+    void markStale();
+    void refreshWorld() const;
 
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool stale_ = true;
 };
 
 }  // namespace engine

@@ -3,9 +3,12 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 namespace engine {
 
@@ -25,6 +28,40 @@ std::vector<char32_t> atlasCharacters() {
     return cs;
 }
 
+// Bump when the cached file's layout or the way glyphs are built changes.
+constexpr char cacheMagic[8] = {'S', 'K', 'Y', 'F', 'O', 'N', 'T', '1'};
+
+std::uint64_t fnv1a(std::uint64_t hash, const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < bytes; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    return hash;
+}
+
+// Everything the atlas's pixels and glyphs depend on.
+std::uint64_t atlasKey(const std::vector<unsigned char>& fontFile, float pixelHeight, const std::vector<char32_t>& characters) {
+    std::uint64_t h = fnv1a(0xcbf29ce484222325ull, cacheMagic, sizeof cacheMagic);
+    h = fnv1a(h, fontFile.data(), fontFile.size());
+    h = fnv1a(h, &pixelHeight, sizeof pixelHeight);
+    const int make[] = {atlasWidth, FontAtlas::padding, onEdge};
+    h = fnv1a(h, make, sizeof make);
+    return fnv1a(h, characters.data(), characters.size() * sizeof(char32_t));
+}
+
+// One glyph as the cache file stores it.
+struct CachedGlyph {
+    char32_t character;
+    std::int32_t index;
+    float uvMin[2], uvMax[2], offset[2], size[2];
+    float advance;
+};
+
+struct CacheHeader {
+    char magic[8];
+    std::uint64_t key;
+    std::int32_t width, height;
+    std::uint32_t glyphs;
+};
+
 struct Bitmap {
     char32_t character;
     int index;
@@ -35,7 +72,8 @@ struct Bitmap {
 
 }  // namespace
 
-std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& file, float pixelHeight) {
+std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& file, float pixelHeight,
+                                           const std::filesystem::path& cacheDirectory) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + ": cannot open the font");
     std::unique_ptr<FontAtlas> font(new FontAtlas);
@@ -51,8 +89,88 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::filesystem::path& file, fl
     font->ascent_ = static_cast<float>(ascent) * font->scale_;
     font->descent_ = static_cast<float>(descent) * font->scale_;
     font->lineGap_ = static_cast<float>(lineGap) * font->scale_;
-    font->rasterise(atlasCharacters());
+    const std::vector<char32_t> characters = atlasCharacters();
+    if (cacheDirectory.empty()) {
+        font->rasterise(characters);
+    } else {
+        const std::uint64_t key = atlasKey(font->file_, pixelHeight, characters);
+        const std::filesystem::path cached = cacheDirectory / (file.stem().string() + ".atlas");
+        if (!font->readCache(cached, key)) {
+            font->rasterise(characters);
+            font->writeCache(cached, key);
+        }
+    }
+    auto q = font->glyphs_.find(U'?');
+    if (q == font->glyphs_.end()) throw std::runtime_error(file.string() + ": the font has no '?' glyph");
+    font->fallback_ = &q->second;
     return font;
+}
+
+bool FontAtlas::readCache(const std::filesystem::path& file, std::uint64_t key) {
+    std::ifstream in(file, std::ios::binary);
+    CacheHeader h{};
+    if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+    const bool heightValid = h.height > 0 && h.height <= 8192 && (h.height & (h.height - 1)) == 0;
+    if (std::memcmp(h.magic, cacheMagic, sizeof cacheMagic) != 0 || h.key != key || h.width != atlasWidth || !heightValid ||
+        h.glyphs == 0 || h.glyphs > 65536)
+        return false;
+    std::vector<CachedGlyph> glyphs(h.glyphs);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(h.width) * static_cast<std::size_t>(h.height));
+    if (!in.read(reinterpret_cast<char*>(glyphs.data()), static_cast<std::streamsize>(glyphs.size() * sizeof(CachedGlyph))) ||
+        !in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size())) ||
+        in.peek() != std::ifstream::traits_type::eof())
+        return false;
+    std::unordered_map<char32_t, Glyph> map;
+    for (const CachedGlyph& c : glyphs) {
+        Glyph g;
+        g.index = c.index;
+        g.uvMin = {c.uvMin[0], c.uvMin[1]};
+        g.uvMax = {c.uvMax[0], c.uvMax[1]};
+        g.offset = {c.offset[0], c.offset[1]};
+        g.size = {c.size[0], c.size[1]};
+        g.advance = c.advance;
+        const bool inside = g.uvMin.x >= 0 && g.uvMin.y >= 0 && g.uvMax.x <= 1 && g.uvMax.y <= 1 && g.uvMin.x <= g.uvMax.x &&
+                            g.uvMin.y <= g.uvMax.y;
+        if (!inside) return false;
+        map[c.character] = g;
+    }
+    width_ = h.width;
+    height_ = h.height;
+    pixels_ = std::move(pixels);
+    glyphs_ = std::move(map);
+    return true;
+}
+
+// Written beside the final name and renamed over it, so another copy of the game starting at the same time
+// reads either no file or a whole one. The cache is only a saving: a failure leaves the next start to rebuild.
+void FontAtlas::writeCache(const std::filesystem::path& file, std::uint64_t key) const {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path partial = file.string() + ".partial-" + std::to_string(::getpid());
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        CacheHeader h{};
+        std::memcpy(h.magic, cacheMagic, sizeof cacheMagic);
+        h.key = key;
+        h.width = width_;
+        h.height = height_;
+        h.glyphs = static_cast<std::uint32_t>(glyphs_.size());
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        for (const auto& [character, g] : glyphs_) {
+            const CachedGlyph c{character, g.index, {g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y}, {g.offset.x, g.offset.y},
+                                {g.size.x, g.size.y}, g.advance};
+            out.write(reinterpret_cast<const char*>(&c), sizeof c);
+        }
+        out.write(reinterpret_cast<const char*>(pixels_.data()), static_cast<std::streamsize>(pixels_.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::filesystem::remove(partial, ec);
+            return;
+        }
+    }
+    std::filesystem::rename(partial, file, ec);
+    if (ec) std::filesystem::remove(partial, ec);
 }
 
 FontAtlas::~FontAtlas() = default;
@@ -102,9 +220,6 @@ void FontAtlas::rasterise(const std::vector<char32_t>& characters) {
         g.advance = b.advance;
         glyphs_[b.character] = g;
     }
-    auto q = glyphs_.find(U'?');
-    if (q == glyphs_.end()) throw std::runtime_error("the font has no '?' glyph");
-    fallback_ = &q->second;
 }
 
 const Glyph& FontAtlas::glyph(char32_t c) const {

@@ -30,8 +30,11 @@ public:
     static constexpr int padding = 5;
 
     // Rasterises the font's Latin glyphs (and common punctuation) at `pixelHeight`; throws
-    // std::runtime_error naming the file when it cannot be read.
-    static std::unique_ptr<FontAtlas> load(const std::filesystem::path& file, float pixelHeight = 40);
+    // std::runtime_error naming the file when it cannot be read. Building the distance fields takes a good part
+    // of the program's start, so with a `cacheDirectory` the atlas is kept there, keyed by a hash of the font
+    // file and the atlas's make-up, and read back on later starts; a missing, stale or damaged file is rebuilt.
+    static std::unique_ptr<FontAtlas> load(const std::filesystem::path& file, float pixelHeight = 40,
+                                           const std::filesystem::path& cacheDirectory = {});
     ~FontAtlas();
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -52,6 +55,8 @@ public:
 private:
     FontAtlas() = default;
     void rasterise(const std::vector<char32_t>& characters);
+    bool readCache(const std::filesystem::path& file, std::uint64_t key);
+    void writeCache(const std::filesystem::path& file, std::uint64_t key) const;
 
     std::vector<unsigned char> file_;
     std::unique_ptr<stbtt_fontinfo> info_;

@@ -45,7 +45,7 @@ Renderer::Renderer(Engine& engine, const WindowSettings& settings)
     : window_(std::make_unique<Window>(settings)), world_(addGraphicsWorld(engine)) {
     if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is needed; this driver offers less");
     textures_ = std::make_unique<TextureLibrary>();
-    font_ = FontAtlas::load(FontAtlas::defaultFont);
+    font_ = FontAtlas::load(FontAtlas::defaultFont, 40, settings.cacheDirectory);
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     ui_ = std::make_unique<UiRenderer>(*font_);
     blur_ = std::make_unique<MotionBlurPass>();

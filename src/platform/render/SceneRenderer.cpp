@@ -59,17 +59,22 @@ out vec4 fragColor;
 void main() { fragColor = vec4(vColor, 1.0); }
 )";
 
-const char* meshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
+// Per-instance inputs of the mesh and shadow shaders, fed by the layout bindMeshLayout sets up.
+const std::string instanceGlsl = R"(
 layout(location = 4) in vec4 iModel0;
 layout(location = 5) in vec4 iModel1;
 layout(location = 6) in vec4 iModel2;
 layout(location = 7) in vec4 iModel3;
 layout(location = 8) in vec4 iColor;
 layout(location = 9) in vec4 iUvTransform;
+)";
+
+const std::string meshVertex = std::string(R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+)") + instanceGlsl + R"(
 uniform mat4 uViewProjection;
 uniform bool uEmissive;
 uniform vec3 uTowardsSun, uSun, uAmbient;
@@ -114,13 +119,9 @@ void main() {
 
 // A caster's mesh flattened onto its ground (the instance's matrix does the flattening), darkening what it
 // covers by the instance's alpha, less with distance into the fog.
-const char* shadowVertex = R"(#version 330 core
+const std::string shadowVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iColor;
+)") + instanceGlsl + R"(
 uniform mat4 uViewProjection;
 out float vAlpha;
 out float vDepth;
@@ -274,6 +275,25 @@ struct SceneRenderer::GpuMesh {
     GLsizei indexCount = 0;
 };
 
+// Instances of one mesh drawn with one call, from a buffer rewritten only when they changed.
+struct SceneRenderer::InstanceList {
+    std::vector<Instance> instances, uploaded;
+    gl::Buffer buffer = gl::makeBuffer();
+    std::size_t capacity = 0;
+    gl::VertexArray array = gl::makeVertexArray();
+
+    void draw(const GpuMesh& mesh) {
+        const std::size_t bytes = instances.size() * sizeof(Instance);
+        if (uploaded.size() != instances.size() || std::memcmp(uploaded.data(), instances.data(), bytes) != 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, buffer.get());
+            gl::uploadGrowing(GL_ARRAY_BUFFER, capacity, instances.data(), bytes);
+            uploaded = instances;
+        }
+        glBindVertexArray(array.get());
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances.size()));
+    }
+};
+
 struct SceneRenderer::Batch {
     GpuMesh* mesh = nullptr;
     std::string texture;
@@ -281,23 +301,22 @@ struct SceneRenderer::Batch {
     GLuint textureId = 0;
     std::vector<MeshRenderer*> members;
     std::vector<const GroundShadow*> casters;  // per member: the ground shadow it belongs to, or null
-    std::vector<Instance> instances, uploaded;
-    gl::Buffer instanceBuffer = gl::makeBuffer();
-    std::size_t capacity = 0;
-    gl::VertexArray array = gl::makeVertexArray();
-    std::vector<Instance> shadows;
-    gl::Buffer shadowBuffer = gl::makeBuffer();
-    std::size_t shadowCapacity = 0;
-    gl::VertexArray shadowArray = gl::makeVertexArray();
+    // The visible members in view: things standing up nearest first, then flat slabs lying on the ground
+    // (streets, pavements, the ground itself) highest first, after every batch's standing things.
+    InstanceList standing, floor, shadows;
+    float nearest = 0;   // view depth of the nearest standing instance
+    float floorTop = 0;  // height of the highest slab's top
+    std::vector<Instance> unsorted;
+    std::vector<std::pair<float, std::uint32_t>> standingOrder, floorOrder;  // sort key, index into unsorted
 };
 
 SceneRenderer::SceneRenderer(TextureLibrary& textures)
     : textures_(textures),
       skyShader_("sky", skyVertex, skyFragment),
-      meshShaders_{gl::ShaderProgram("mesh", meshVertex, ("#version 330 core\n#define TEXTURED 0\n" + meshFragment).c_str()),
-                   gl::ShaderProgram("textured mesh", meshVertex,
+      meshShaders_{gl::ShaderProgram("mesh", meshVertex.c_str(), ("#version 330 core\n#define TEXTURED 0\n" + meshFragment).c_str()),
+                   gl::ShaderProgram("textured mesh", meshVertex.c_str(),
                                      ("#version 330 core\n#define TEXTURED 1\n" + meshFragment).c_str())},
-      shadowShader_("shadow", shadowVertex, shadowFragment),
+      shadowShader_("shadow", shadowVertex.c_str(), shadowFragment),
       blobShader_("shadow blob", blobVertex, blobFragment),
       particleShader_("particle", particleVertex, particleFragment.c_str()),
       lineShader_("line", lineVertex, lineFragment.c_str()),
@@ -362,6 +381,22 @@ void SceneRenderer::drawSky(const FrameView& view, const Lighting& light) {
     glDepthFunc(GL_LESS);
 }
 
+void SceneRenderer::bindMeshLayout(GLuint array, const GpuMesh& mesh, GLuint instances) {
+    glBindVertexArray(array);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices.get());
+    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    gl::floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    gl::floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    gl::floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint column = 0; column < 4; ++column)
+        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
+    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
+    gl::floatAttribute(9, 4, sizeof(Instance), offsetof(Instance, uvTransform), 1);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.get());
+    glBindVertexArray(0);
+}
+
 SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, Log& log) {
     for (auto& b : batches_)
         if (b->mesh->mesh == mesh && b->emissive == r.material.emissive && b->texture == r.material.texture) return *b;
@@ -383,27 +418,8 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
     batch->texture = r.material.texture;
     batch->emissive = r.material.emissive;
     batch->textureId = textures_.get(r.material.texture, log);
-    glBindVertexArray(batch->array.get());
-    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
-    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
-    gl::floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
-    gl::floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
-    gl::floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, color));
-    glBindBuffer(GL_ARRAY_BUFFER, batch->instanceBuffer.get());
-    for (GLuint column = 0; column < 4; ++column)
-        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
-    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
-    gl::floatAttribute(9, 4, sizeof(Instance), offsetof(Instance, uvTransform), 1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
-    glBindVertexArray(batch->shadowArray.get());
-    glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices.get());
-    gl::floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
-    glBindBuffer(GL_ARRAY_BUFFER, batch->shadowBuffer.get());
-    for (GLuint column = 0; column < 4; ++column)
-        gl::floatAttribute(4 + column, 4, sizeof(Instance), offsetof(Instance, model) + column * sizeof(Vec4), 1);
-    gl::floatAttribute(8, 4, sizeof(Instance), offsetof(Instance, color), 1);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices.get());
-    glBindVertexArray(0);
+    for (InstanceList* list : {&batch->standing, &batch->floor, &batch->shadows})
+        bindMeshLayout(list->array.get(), *gpu, list->buffer.get());
     batches_.push_back(std::move(batch));
     return *batches_.back();
 }
@@ -440,19 +456,23 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
     batchedVersion_ = world.meshRendererVersion();
 }
 
-bool SceneRenderer::fillInstances(Batch& b, const std::array<Vec4, 6>& frustum, const Lighting& light) {
-    b.instances.clear();
-    b.shadows.clear();
+bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light) {
+    b.unsorted.clear();
+    b.standingOrder.clear();
+    b.floorOrder.clear();
+    b.shadows.instances.clear();
     const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
     const Bounds& bounds = b.mesh->mesh->bounds;
-    const Vec3 centre = bounds.center();
-    const float radius = glm::length(bounds.size()) * 0.5f;
+    const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
+    const float radius = glm::length(half);
+    const Vec4 depthRow{view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3],
+                        view.viewProjection[3][3]};
     for (std::size_t i = 0; i < b.members.size(); ++i) {
         MeshRenderer* r = b.members[i];
         const MeshFilter* f = r->filter();
         if (!f || f->mesh() != b.mesh->mesh || r->material.emissive != b.emissive || r->material.texture != b.texture)
             return false;
-        const Mat4 model = r->transform().localToWorldMatrix();
+        const Mat4& model = r->transform().localToWorldMatrix();
         const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
                                                 glm::dot(Vec3(model[2]), Vec3(model[2]))}));
         const GroundShadow* caster = b.casters[i];
@@ -460,12 +480,31 @@ bool SceneRenderer::fillInstances(Batch& b, const std::array<Vec4, 6>& frustum, 
             const Vec3 normal = caster->groundNormal();
             const Mat4 flat = flattening(light.towardsSun, caster->groundPoint() + normal * shadowLift, normal) * model;
             if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2))
-                b.shadows.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
+                b.shadows.instances.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
         }
-        if (!sphereVisible(frustum, Vec3(model * Vec4(centre, 1)), radius * scale)) continue;
+        const Vec4 worldCentre = model * Vec4(centre, 1);
+        if (!sphereVisible(frustum, Vec3(worldCentre), radius * scale)) continue;
+        const auto index = static_cast<std::uint32_t>(b.unsorted.size());
+        // Half the size of the world-space bounding box.
+        const Vec3 extent = glm::mat3(Vec3(glm::abs(model[0])), Vec3(glm::abs(model[1])), Vec3(glm::abs(model[2]))) * half;
+        if (extent.y * 8 < std::min(extent.x, extent.z))
+            b.floorOrder.emplace_back(-(worldCentre.y + extent.y), index);
+        else
+            b.standingOrder.emplace_back(glm::dot(depthRow, worldCentre), index);
         const Material& m = r->material;
-        b.instances.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
+        b.unsorted.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
     }
+    // The software renderer skips shading a block of pixels whose depth test fails, so what lies behind or
+    // under something already drawn costs little: standing things nearest first, and the floor's layers after
+    // them from the top down, so a pavement hides the ground below it before the ground is drawn.
+    auto sortInto = [&](std::vector<std::pair<float, std::uint32_t>>& order, InstanceList& list) {
+        std::sort(order.begin(), order.end());
+        list.instances.clear();
+        for (const auto& entry : order) list.instances.push_back(b.unsorted[entry.second]);
+        return order.empty() ? 0.0f : order.front().first;
+    };
+    b.nearest = sortInto(b.standingOrder, b.standing);
+    b.floorTop = -sortInto(b.floorOrder, b.floor);
     return true;
 }
 
@@ -474,7 +513,7 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     const std::array<Vec4, 6> frustum = frustumPlanes(view.viewProjection);
     auto fillAll = [&] {
         bool fits = true;
-        for (auto& b : batches_) fits = fillInstances(*b, frustum, light) && fits;
+        for (auto& b : batches_) fits = fillInstances(*b, view, frustum, light) && fits;
         for (MeshRenderer* r : meshless_)
             if (const MeshFilter* f = r->filter(); f && f->mesh() && !f->mesh()->indices.empty()) fits = false;
         return fits;
@@ -499,23 +538,22 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     }
     glActiveTexture(GL_TEXTURE0);
     meshDrawCalls_ = 0;
-    for (auto& b : batches_) {
-        if (b->instances.empty()) continue;
-        const std::size_t bytes = b->instances.size() * sizeof(Instance);
-        if (b->uploaded.size() != b->instances.size() || std::memcmp(b->uploaded.data(), b->instances.data(), bytes) != 0) {
-            glBindBuffer(GL_ARRAY_BUFFER, b->instanceBuffer.get());
-            gl::uploadGrowing(GL_ARRAY_BUFFER, b->capacity, b->instances.data(), bytes);
-            b->uploaded = b->instances;
+    auto drawAll = [&](std::vector<Batch*>& order, InstanceList Batch::*list, auto drawnBefore) {
+        order.clear();
+        for (auto& b : batches_)
+            if (!((*b).*list).instances.empty()) order.push_back(b.get());
+        std::sort(order.begin(), order.end(), drawnBefore);
+        for (Batch* b : order) {
+            const gl::ShaderProgram& program = meshShaders_[b->texture.empty() ? 0 : 1];
+            program.use();
+            glUniform1i(program.uniform("uEmissive"), b->emissive ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, b->textureId);
+            (b->*list).draw(*b->mesh);
+            ++meshDrawCalls_;
         }
-        const gl::ShaderProgram& program = meshShaders_[b->texture.empty() ? 0 : 1];
-        program.use();
-        glUniform1i(program.uniform("uEmissive"), b->emissive ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, b->textureId);
-        glBindVertexArray(b->array.get());
-        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b->instances.size()));
-        ++meshDrawCalls_;
-    }
+    };
+    drawAll(drawOrder_, &Batch::standing, [](const Batch* x, const Batch* y) { return x->nearest < y->nearest; });
+    drawAll(drawOrder_, &Batch::floor, [](const Batch* x, const Batch* y) { return x->floorTop > y->floorTop; });
     glDisable(GL_CULL_FACE);
 }
 
@@ -529,14 +567,8 @@ void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     setCommonUniforms(shadowShader_, view, light);
-    for (auto& b : batches_) {
-        if (b->shadows.empty()) continue;
-        glBindBuffer(GL_ARRAY_BUFFER, b->shadowBuffer.get());
-        gl::uploadGrowing(GL_ARRAY_BUFFER, b->shadowCapacity, b->shadows.data(), b->shadows.size() * sizeof(Instance));
-        glBindVertexArray(b->shadowArray.get());
-        glDrawElementsInstanced(GL_TRIANGLES, b->mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b->shadows.size()));
-    }
+    for (auto& b : batches_)
+        if (!b->shadows.instances.empty()) b->shadows.draw(*b->mesh);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -38,12 +38,14 @@ public:
     void draw(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
     // After a scene change, batches and meshes nothing uses any more are freed at the next rebuild.
     void releaseUnused() { releaseUnused_ = true; }
-    // Draw calls of the last frame's meshes: one per batch of mesh, texture and emissiveness.
+    // Draw calls of the last frame's meshes: one per batch of mesh, texture and emissiveness, and one more for a
+    // batch's flat slabs on the ground.
     int meshDrawCalls() const { return meshDrawCalls_; }
     void setShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
 
 private:
     struct GpuMesh;
+    struct InstanceList;
     struct Batch;
     struct Instance {
         Mat4 model;
@@ -82,10 +84,12 @@ private:
     void drawParticles(const GraphicsWorld& world, const FrameView& view, const Lighting& light);
     void drawLines(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
     void rebuildBatches(const GraphicsWorld& world, Log& log);
+    // The vertex array of one mesh drawn once per entry of an instance buffer (meshes and their shadows).
+    static void bindMeshLayout(GLuint array, const GpuMesh& mesh, GLuint instances);
     Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& renderer, Log& log);
-    // Lists the members inside the view; false when one no longer belongs in the batch (its mesh or
+    // Lists the members inside the view in drawing order; false when one no longer belongs in the batch (its mesh or
     // material kind changed).
-    bool fillInstances(Batch& batch, const std::array<Vec4, 6>& frustum, const Lighting& light);
+    bool fillInstances(Batch& batch, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light);
 
     TextureLibrary& textures_;
     gl::ShaderProgram skyShader_;
@@ -94,6 +98,7 @@ private:
     gl::VertexArray emptyArray_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
     std::vector<std::unique_ptr<Batch>> batches_;
+    std::vector<Batch*> drawOrder_;  // this frame's batches with something to draw, in drawing order
     std::vector<MeshRenderer*> meshless_;  // renderers whose filter has no mesh yet
     std::uint64_t batchedVersion_ = ~0ull;
     bool releaseUnused_ = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -13,6 +14,7 @@ struct WindowSettings {
     int height = 720;
     bool fullscreen = false;  // desktop fullscreen: the desktop's resolution, no mode switch
     bool vsync = true;
+    std::filesystem::path cacheDirectory;  // where the renderer keeps what it builds once (the UI font's atlas)
 };
 
 // A resizable SDL window with an OpenGL 3.3 core context, current on the calling thread.

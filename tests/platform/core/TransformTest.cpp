@@ -28,6 +28,34 @@ TEST(Transform, WorldPoseFollowsParent) {
     expectNear(child.inverseTransformPoint(child.position()), {0, 0, 0});
 }
 
+// The world pose is cached: every way an ancestor or the hierarchy changes must show in a descendant read
+// before and after the change.
+TEST(Transform, WorldPoseOfADescendantFollowsEveryChangeAfterAReading) {
+    TestEngine e;
+    Transform& top = e.instantiateEmpty("top").transform();
+    Transform& middle = e.instantiateEmpty("middle", &top).transform();
+    Transform& leaf = e.instantiateEmpty("leaf", &middle).transform();
+    Transform& other = e.instantiateEmpty("other").transform();
+    other.setPosition({0, 100, 0});
+    leaf.setLocalPosition({0, 0, 1});
+    expectNear(leaf.position(), {0, 0, 1});
+    top.setLocalPosition({10, 0, 0});
+    expectNear(leaf.position(), {10, 0, 1});
+    middle.setLocalEulerAngles({0, 90, 0});
+    expectNear(leaf.position(), {11, 0, 0});
+    expectNear(leaf.forward(), {1, 0, 0});
+    top.setLocalScale({3, 3, 3});
+    expectNear(leaf.position(), {13, 0, 0});
+    top.rotate({0, 90, 0});
+    expectNear(leaf.forward(), {0, 0, -1});
+    middle.setParent(&other, false);
+    expectNear(leaf.position(), {1, 100, 0});
+    leaf.setParent(nullptr);
+    other.translate({0, 5, 0}, Space::World);
+    expectNear(leaf.position(), {1, 100, 0});
+    expectNear(middle.position(), {0, 105, 0});
+}
+
 TEST(Transform, ReparentingKeepsOrDropsWorldPose) {
     TestEngine e;
     Transform& a = e.instantiateEmpty("a").transform();

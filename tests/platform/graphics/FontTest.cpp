@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "platform/graphics/Font.h"
 
@@ -49,6 +52,52 @@ TEST(FontAtlas, HoldsSignedDistanceGlyphsWithAFallback) {
     const Glyph& dot = f.glyph(U'.');
     EXPECT_GT(at((dot.uvMin + dot.uvMax) * 0.5f), 128);
     EXPECT_THROW(FontAtlas::load("/nonexistent.ttf"), std::runtime_error);
+}
+
+void expectSameAtlas(const FontAtlas& a, const FontAtlas& b) {
+    EXPECT_EQ(a.width(), b.width());
+    EXPECT_EQ(a.height(), b.height());
+    EXPECT_TRUE(a.pixels() == b.pixels());
+    for (char32_t c : {U'A', U'g', U'é', U'?', U'\u2026'}) {
+        EXPECT_EQ(a.glyph(c).uvMin, b.glyph(c).uvMin);
+        EXPECT_EQ(a.glyph(c).size, b.glyph(c).size);
+        EXPECT_EQ(a.glyph(c).advance, b.glyph(c).advance);
+    }
+    EXPECT_EQ(a.kerning(a.glyph(U'A'), a.glyph(U'V')), b.kerning(b.glyph(U'A'), b.glyph(U'V')));
+}
+
+// A later start reads the atlas the first one built; a file that is cut short, damaged or made for another
+// font or size is never trusted: the atlas is built again and the file replaced.
+TEST(FontAtlas, KeepsTheBuiltAtlasInTheCacheDirectory) {
+    std::random_device rd;
+    const auto dir = std::filesystem::temp_directory_path() / ("skyline-font-" + std::to_string(rd()));
+    const auto file = dir / "DejaVuSans.atlas";
+    const auto built = FontAtlas::load(FontAtlas::defaultFont, 40, dir);
+    expectSameAtlas(*built, font());
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto size = std::filesystem::file_size(file);
+    expectSameAtlas(*FontAtlas::load(FontAtlas::defaultFont, 40, dir), font());
+
+    const auto damage = [&](std::uintmax_t at, bool cut) {
+        if (cut) return std::filesystem::resize_file(file, at);
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(at));
+        f.put('\x7f');
+    };
+    const struct {
+        const char* what;
+        std::uintmax_t at;
+        bool cut;
+    } cases[] = {{"cut short", size / 2, true}, {"empty", 0, true}, {"key changed", 9, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        damage(c.at, c.cut);
+        expectSameAtlas(*FontAtlas::load(FontAtlas::defaultFont, 40, dir), font());
+        EXPECT_EQ(std::filesystem::file_size(file), size) << "rewritten whole";
+    }
+    const auto larger = FontAtlas::load(FontAtlas::defaultFont, 48, dir);
+    EXPECT_GT(larger->glyph(U'A').size.x, font().glyph(U'A').size.x) << "another size is not read from this size's file";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TextLayout, WrapsWordsAtTheBoxWidthAndBreaksAtNewlines) {
