@@ -83,7 +83,7 @@ Autoplay (the game plays itself through a virtual gamepad):
   --autoplay-level N     play level N (0 to 9) of Gameplay; exit status 3 and the goal it was stuck on
                          when the level fails or takes over 10 minutes of game time
   --autoplay-wrong-wire  the pilot cuts a wire other than the one the bomb's timer names
-Actions: jump, punch, aim, beam, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
+Actions: jump, punch, aim, beam, fire, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
 lookLeft, lookRight, lookUp, lookDown, climb, descend.
 In the window, F1 opens the controls menu, F3 shows the frame rate and time and F12 saves a screenshot to
 the data directory.

@@ -160,7 +160,9 @@ void Pilot::play(engine::Engine& engine) {
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
     if (hint && playShooting(engine, *hint)) return;
     if (!hint || hint->action != game::PilotAction::Follow) holdKey(engine::KeyCode::E, false);
-    if (!hint || hint->action != game::PilotAction::Extinguish) {
+    const bool aimedSkill = hint && (hint->action == game::PilotAction::Extinguish ||
+                                     hint->action == game::PilotAction::Fireball);
+    if (!aimedSkill) {
         pad_->release(GamepadButton::North);
         setAiming(engine, false);
     }
@@ -188,6 +190,7 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Intercept:
         case game::PilotAction::Beam:
         case game::PilotAction::Shoot: return;  // played by playShooting
+        case game::PilotAction::Fireball: return fireballs(engine, hint->target.get(), hint->radius);
     }
 }
 

@@ -99,6 +99,8 @@ private:
     void shoot(engine::Engine& engine, const engine::SceneObject* group);
     engine::Vec3 launchPoint() const;
     void clickFire(engine::Engine& engine);
+    void fireballs(engine::Engine& engine, const engine::SceneObject* group, float range);
+    game::Enemy* fireballTarget(float range) const;
     void push(const engine::Vec3& worldDirection, float amount);
     void tap(engine::GamepadButton button);
     void holdStill();
@@ -137,9 +139,15 @@ private:
     double stuckSince_ = 0;     // since when the vehicle the pilot drives has stood still though it should go
     double backingUntil_ = -1;  // until when it backs off from what stopped it
     engine::Ref<engine::SceneObject> fireButton_;
+    std::vector<engine::Ref<game::DestructableVehicle>> cars_;
+    double carsRefreshed_ = -10;
     engine::Ref<game::DestructableVehicle> ambushCar_;  // the car the ambush below was chosen for
     engine::Ref<engine::Transform> ambushSpot_;
     float ambushAcross_ = 0;  // distance along the car's route straight across from the spot
+    float fireLeft_ = 0;      // the high fire's time left when the beam last played on it
+    float beamUnheeded_ = 0;  // seconds the beam has been held on that fire without it going down
+    engine::Vec3 detourTo_{0};
+    double detourUntil_ = -1;
     double fireClicked_ = -1;
     const game::Enemy* tracked_ = nullptr;  // the enemy whose walk the fireballs lead
     engine::Vec3 trackedAt_{0}, trackedVelocity_{0};
@@ -152,6 +160,7 @@ private:
     bool levelComplete_ = false; // playing the whole game, the level is done and the next one is to be taken
     int nextLevel_ = 0;          // playing the whole game, the level expected next
     int lastLevel_ = 0;
+    double lastShot_ = -1;      // when the pilot last pressed Fire
 
     bool finished_ = false;
     std::string failure_;

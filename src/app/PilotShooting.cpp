@@ -32,14 +32,18 @@ constexpr float fireballDelay = 0.25f;    // s from the Fire button to the fireb
 constexpr float fireballOnTarget = 1.0f;  // degrees off the aim point within which a fireball is thrown
 constexpr float carAimHeight = 0.5f;      // metres above the route where the fireball is sent
 constexpr float beamStandOff = 26.0f;     // metres, level distance from a high fire: the aim looks up 30° at most
-constexpr float beamNear = 20.0f, beamFar = 33.0f;  // level distances within which the beam is played
+constexpr float beamNear = 20.0f, beamFar = 36.0f;  // level distances within which the beam is played
 constexpr float beamAimAbove = 0.4f;      // metres above a high fire's centre: from below its body hides the rest
 constexpr float beamHeld = 3.0f;          // degrees off the fire within which the beam is held
+constexpr float beamBlocked = 1.5f;       // s of beam held on a fire that does not go down: the view is blocked
+constexpr float beamDetourTurn = 40.0f;   // degrees round the fire the pilot walks to see it from elsewhere
+constexpr float beamDetourTime = 8.0f;    // s the pilot gives a detour before it looks again where it stands
 constexpr float gunRange = 8.0f;          // metres: the rifle gunmen fire from this near
 constexpr float shootNear = 9.5f, shootFar = 16.0f;  // metres from an enemy within which the pilot shoots
 constexpr float shootStandOff = 13.0f;    // metres from the enemy the pilot walks to when out of that band
 constexpr float enemyChest = 1.1f;        // metres above an enemy's feet where the fireball goes
-constexpr float clickGap = 1.05f;         // s between fireballs: the hero makes one a second
+constexpr float clickGap = 1.05f;
+constexpr float carRefresh = 2.0f;        // s between looks for the getaway cars         // s between fireballs: the hero makes one a second
 const Vec2 pointerScreen{1280, 720};      // the screen the pilot's pointer presses are laid out on
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
@@ -97,10 +101,19 @@ bool Pilot::playShooting(engine::Engine& engine, const game::PilotHint& hint) {
 // throws a fireball so that it gets there as the car's weak point does: the fireball is slower than the car, so
 // it must be sent ahead of it.
 void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) {
+    // The city is large: the cars are looked for now and then, not every frame.
+    const double now = engine.time().time;
+    if (now - carsRefreshed_ > carRefresh) {
+        carsRefreshed_ = now;
+        cars_.clear();
+        for (game::DestructableVehicle* car : engine.findObjectsOfType<game::DestructableVehicle>(true))
+            cars_.emplace_back(car);
+    }
     game::DestructableVehicle* car = nullptr;
-    for (game::DestructableVehicle* candidate : engine.findObjectsOfType<game::DestructableVehicle>())
-        if (!candidate->destroyed && candidate->spline && candidate->spline->path && candidate->spline->moving)
-            car = candidate;
+    for (const auto& candidate : cars_)
+        if (candidate && candidate->object().activeInHierarchy() && !candidate->destroyed && candidate->spline &&
+            candidate->spline->path && candidate->spline->moving)
+            car = candidate.get();
     if (!car || !spots) {
         setAiming(engine, false);
         return holdStill();
@@ -153,7 +166,8 @@ void Pilot::chooseAmbush(game::DestructableVehicle& car, const engine::SceneObje
 }
 
 // Keeps a level distance from the fire from which the aim can look up at it, and holds the beam while the
-// crosshair is on it; between, it walks (aiming stops the hero).
+// crosshair is on it; between, it walks (aiming stops the hero). When the bar does not go down though the beam is
+// held on the fire, something stands in the way (a tree, a lamp): it walks round the fire to look from elsewhere.
 void Pilot::beamHighFire(engine::Engine& engine, const engine::SceneObject* holder) {
     pad_->release(GamepadButton::North);
     std::vector<game::Fire*> fires;
@@ -163,13 +177,18 @@ void Pilot::beamHighFire(engine::Engine& engine, const engine::SceneObject* hold
         setAiming(engine, false);
         return holdStill();
     }
+    const double now = engine.time().time;
     const Vec3 fire = (*burning)->transform().position();
     const Vec3 away = flat(heroPosition() - fire);
     const float level = glm::length(away);
+    const Vec3 side = level > 1e-3f ? away / level : Vec3{0, 0, -1};
+    if (now < detourUntil_ && glm::length(flat(detourTo_ - heroPosition())) > 2.0f) {
+        setAiming(engine, false);
+        return reach(engine, detourTo_, 1.5f);
+    }
     const bool aiming = aim_ && aim_->aiming;
     if (level < beamNear || level > beamFar) {
         setAiming(engine, false);
-        const Vec3 side = level > 1e-3f ? away / level : Vec3{0, 0, -1};
         return reach(engine, flat(fire) + side * beamStandOff + Vec3{0, heroPosition().y, 0}, 2.0f);
     }
     holdStill();
@@ -177,7 +196,21 @@ void Pilot::beamHighFire(engine::Engine& engine, const engine::SceneObject* hold
     if (!aiming) return;
     const Vec3 target = fire + Vec3{0, beamAimAbove, 0};
     aimAt(target);
-    if (degreesOff(*camera_, target) < beamHeld) pad_->press(GamepadButton::North);
+    if (degreesOff(*camera_, target) >= beamHeld) {
+        beamUnheeded_ = 0;
+        return;
+    }
+    pad_->press(GamepadButton::North);
+    const float left = (*burning)->extinguishTime;
+    beamUnheeded_ = left < fireLeft_ ? 0 : beamUnheeded_ + engine.time().deltaTime;
+    fireLeft_ = left;
+    if (beamUnheeded_ > beamBlocked) {
+        beamUnheeded_ = 0;
+        const float turn = glm::radians(beamDetourTurn);
+        const Vec3 round{side.x * std::cos(turn) - side.z * std::sin(turn), 0, side.x * std::sin(turn) + side.z * std::cos(turn)};
+        detourTo_ = flat(fire) + round * beamStandOff + Vec3{0, heroPosition().y, 0};
+        detourUntil_ = now + beamDetourTime;
+    }
 }
 
 // Fights the nearest live enemy under `group` with fireballs from beyond its guns' reach: stands and shoots

@@ -71,6 +71,23 @@ TEST(Renderer, DrawsOneBatchPerMeshAndMaterialKind) {
     EXPECT_GT(f.count([](Rgb c) { return c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; }), 100) << "the red boxes are, in the ambient light";
 }
 
+// A ball small on screen is drawn with the coarse sphere in a draw of its own; near the camera it is fine again.
+TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
+    WindowedEngine w;
+    w.load({{"objects", json::array({camera({0, 0, -10}), object("Near", {-1, 0, -7}, "Sphere", {0, 1, 0, 1}),
+                                     object("Far", {8, 0, 60}, "Sphere", {0, 1, 0, 1})})}});
+    const auto green = [](Rgb c) { return c.g > 2 * c.r + 20 && c.g > 2 * c.b + 20; };
+    const Frame both = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 2);
+    w.find("Far")->transform().setPosition({1, 0, -7});
+    const Frame near = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 1);
+    w.find("Far")->setActive(false);
+    const Frame one = w.frame();
+    EXPECT_GT(both.count(green), one.count(green)) << "the far ball is drawn";
+    EXPECT_GT(near.count(green), both.count(green));
+}
+
 TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
     auto blurredPixels = [](float intensity) {
         WindowedEngine w;

@@ -109,8 +109,10 @@ TEST_F(AirRaid, TheHelicopterWaitsUntilSeenThenItsFireIsItsBarAndPuttingItOutRel
     EXPECT_TRUE(shown("HUD/Canvas/HelicopterBar"));
     EXPECT_FLOAT_EQ(e.get<Image>("HUD/Canvas/HelicopterBar/Fill").fillAmount, 1);
     EXPECT_FLOAT_EQ(e.get<Chopper>(heli).speed, 60) << "it flies off";
-    seconds(5);
-    EXPECT_TRUE(route.moving) << "on its way after firing from where it was seen";
+    seconds(4);
+    EXPECT_FALSE(route.moving) << "it first fires from where it was seen";
+    seconds(4.5f);
+    EXPECT_TRUE(route.moving) << "and then goes on its way";
 
     Fire& engine = e.get<Fire>(std::string(heli) + "/Body/EngineFire");
     ASSERT_TRUE(runUntil([&] {

@@ -213,12 +213,27 @@ Mesh makePrimitive(const PrimitiveShape& s) {
     return {};
 }
 
+namespace {
+
+std::shared_ptr<const Mesh> coarsePrimitive(const PrimitiveShape& s) {
+    switch (s.type) {
+        case PrimitiveType::Sphere: return std::make_shared<const Mesh>(makeSphere(s.radius, 12, 8));
+        case PrimitiveType::Capsule: return std::make_shared<const Mesh>(makeCapsule(s.radius, s.height, 12, 4));
+        case PrimitiveType::Cylinder: return std::make_shared<const Mesh>(makeCylinder(s.radius, s.height, 12));
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> sharedPrimitive(const PrimitiveShape& shape) {
     static std::vector<std::pair<PrimitiveShape, std::shared_ptr<const Mesh>>> cache;
     const PrimitiveShape key = canonical(shape);
     for (auto& [s, mesh] : cache)
         if (s == key) return mesh;
-    cache.emplace_back(key, std::make_shared<const Mesh>(makePrimitive(key)));
+    Mesh m = makePrimitive(key);
+    m.coarse = coarsePrimitive(key);
+    cache.emplace_back(key, std::make_shared<const Mesh>(std::move(m)));
     return cache.back().second;
 }
 

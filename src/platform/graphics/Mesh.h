@@ -31,6 +31,9 @@ struct Mesh {
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle
     Bounds bounds;
+    // The same shape with half the segments (a quarter of a sphere's triangles), which the renderer draws while it is
+    // small on screen; null for shapes without one.
+    std::shared_ptr<const Mesh> coarse;
 
     std::size_t triangleCount() const { return indices.size() / 3; }
     // Recomputes the bounds from the vertices (all zero for an empty mesh).
@@ -57,7 +60,8 @@ Mesh makeCylinder(float radius, float height, int segments = 24);
 Mesh makePlane(Vec2 size, int subdivisions = 10);
 Mesh makePrimitive(const PrimitiveShape& shape);
 
-// One mesh for each distinct shape, shared by every user, so equal primitives draw as one batch.
+// One mesh for each distinct shape, shared by every user, so equal primitives draw as one batch. Round shapes
+// carry a coarse version with half the segments and rings.
 std::shared_ptr<const Mesh> sharedPrimitive(const PrimitiveShape& shape);
 
 struct MeshPart {

@@ -3,6 +3,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -97,7 +98,8 @@ void Renderer::render(Engine& engine) {
         const Mat4 view = glm::lookAtLH(eye, eye + rotation * math::forward, rotation * math::up);
         const Mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), camera->aspect,
                                                       camera->nearClipPlane, camera->farClipPlane);
-        const FrameView frame{projection * view, eye, rotation * math::right, rotation * math::up};
+        const float focalPixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+        const FrameView frame{projection * view, eye, rotation * math::right, rotation * math::up, focalPixels};
         scene_->draw(world_, frame, lightingOf(world_, settings), engine.log());
         if (blurring) blur_->finish(frame.viewProjection, previousViewProjection_, blur);
         previousViewProjection_ = frame.viewProjection;

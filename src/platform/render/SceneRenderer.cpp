@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -263,6 +264,10 @@ Mat4 flattening(Vec3 towardsSun, Vec3 point, Vec3 normal) {
 // without a collider (road surfaces, markings) and never fight the ground for depth.
 constexpr float shadowLift = 0.1f;
 
+// A round mesh whose bounding sphere covers fewer pixels of radius than this is drawn with its coarse version:
+// with half the segments its outline strays from the true one by under a pixel.
+constexpr float coarseBelowPixels = 24;
+
 void setMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
 void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
 
@@ -301,13 +306,15 @@ struct SceneRenderer::Batch {
     GLuint textureId = 0;
     std::vector<MeshRenderer*> members;
     std::vector<const GroundShadow*> casters;  // per member: the ground shadow it belongs to, or null
-    // The visible members in view: things standing up nearest first, then flat slabs lying on the ground
-    // (streets, pavements, the ground itself) highest first, after every batch's standing things.
-    InstanceList standing, floor, shadows;
+    GpuMesh* coarse = nullptr;  // the mesh's coarse version, or null
+    // The visible members in view: things standing up nearest first (those small on screen in `small`, drawn
+    // with the coarse mesh), then flat slabs lying on the ground (streets, pavements, the ground itself)
+    // highest first, after every batch's standing things.
+    InstanceList standing, small, floor, shadows;
     float nearest = 0;   // view depth of the nearest standing instance
     float floorTop = 0;  // height of the highest slab's top
     std::vector<Instance> unsorted;
-    std::vector<std::pair<float, std::uint32_t>> standingOrder, floorOrder;  // sort key, index into unsorted
+    std::vector<std::pair<float, std::uint32_t>> standingOrder, smallOrder, floorOrder;  // sort key, index into unsorted
 };
 
 SceneRenderer::SceneRenderer(TextureLibrary& textures)
@@ -397,9 +404,7 @@ void SceneRenderer::bindMeshLayout(GLuint array, const GpuMesh& mesh, GLuint ins
     glBindVertexArray(0);
 }
 
-SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, Log& log) {
-    for (auto& b : batches_)
-        if (b->mesh->mesh == mesh && b->emissive == r.material.emissive && b->texture == r.material.texture) return *b;
+SceneRenderer::GpuMesh& SceneRenderer::gpuMeshOf(const std::shared_ptr<const Mesh>& mesh) {
     auto& gpu = meshes_[mesh.get()];
     if (!gpu) {
         gpu = std::make_unique<GpuMesh>();
@@ -413,13 +418,23 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                      mesh->indices.data(), GL_STATIC_DRAW);
     }
+    return *gpu;
+}
+
+SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, Log& log) {
+    for (auto& b : batches_)
+        if (b->mesh->mesh == mesh && b->emissive == r.material.emissive && b->texture == r.material.texture) return *b;
     auto batch = std::make_unique<Batch>();
-    batch->mesh = gpu.get();
+    batch->mesh = &gpuMeshOf(mesh);
+    if (mesh->coarse && !mesh->coarse->indices.empty()) batch->coarse = &gpuMeshOf(mesh->coarse);
     batch->texture = r.material.texture;
     batch->emissive = r.material.emissive;
     batch->textureId = textures_.get(r.material.texture, log);
-    for (InstanceList* list : {&batch->standing, &batch->floor, &batch->shadows})
-        bindMeshLayout(list->array.get(), *gpu, list->buffer.get());
+    // Shadows are dark outlines on the ground, where the coarse mesh's few facets cannot be told apart.
+    for (InstanceList* list : {&batch->standing, &batch->floor})
+        bindMeshLayout(list->array.get(), *batch->mesh, list->buffer.get());
+    for (InstanceList* list : {&batch->small, &batch->shadows})
+        bindMeshLayout(list->array.get(), batch->coarse ? *batch->coarse : *batch->mesh, list->buffer.get());
     batches_.push_back(std::move(batch));
     return *batches_.back();
 }
@@ -450,7 +465,8 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
         releaseUnused_ = false;
         std::erase_if(batches_, [](const auto& b) { return b->members.empty(); });
         std::erase_if(meshes_, [&](const auto& entry) {
-            return std::none_of(batches_.begin(), batches_.end(), [&](const auto& b) { return b->mesh == entry.second.get(); });
+            return std::none_of(batches_.begin(), batches_.end(),
+                                [&](const auto& b) { return b->mesh == entry.second.get() || b->coarse == entry.second.get(); });
         });
     }
     batchedVersion_ = world.meshRendererVersion();
@@ -459,6 +475,7 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
 bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light) {
     b.unsorted.clear();
     b.standingOrder.clear();
+    b.smallOrder.clear();
     b.floorOrder.clear();
     b.shadows.instances.clear();
     const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
@@ -487,10 +504,13 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         const auto index = static_cast<std::uint32_t>(b.unsorted.size());
         // Half the size of the world-space bounding box.
         const Vec3 extent = glm::mat3(Vec3(glm::abs(model[0])), Vec3(glm::abs(model[1])), Vec3(glm::abs(model[2]))) * half;
+        const float depth = glm::dot(depthRow, worldCentre);
         if (extent.y * 8 < std::min(extent.x, extent.z))
             b.floorOrder.emplace_back(-(worldCentre.y + extent.y), index);
+        else if (b.coarse && depth > 0 && radius * scale * view.focalPixels < coarseBelowPixels * depth)
+            b.smallOrder.emplace_back(depth, index);
         else
-            b.standingOrder.emplace_back(glm::dot(depthRow, worldCentre), index);
+            b.standingOrder.emplace_back(depth, index);
         const Material& m = r->material;
         b.unsorted.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
     }
@@ -501,9 +521,9 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         std::sort(order.begin(), order.end());
         list.instances.clear();
         for (const auto& entry : order) list.instances.push_back(b.unsorted[entry.second]);
-        return order.empty() ? 0.0f : order.front().first;
+        return order.empty() ? std::numeric_limits<float>::max() : order.front().first;
     };
-    b.nearest = sortInto(b.standingOrder, b.standing);
+    b.nearest = std::min(sortInto(b.standingOrder, b.standing), sortInto(b.smallOrder, b.small));
     b.floorTop = -sortInto(b.floorOrder, b.floor);
     return true;
 }
@@ -541,15 +561,22 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     auto drawAll = [&](std::vector<Batch*>& order, InstanceList Batch::*list, auto drawnBefore) {
         order.clear();
         for (auto& b : batches_)
-            if (!((*b).*list).instances.empty()) order.push_back(b.get());
+            if (!((*b).*list).instances.empty() || (list == &Batch::standing && !b->small.instances.empty()))
+                order.push_back(b.get());
         std::sort(order.begin(), order.end(), drawnBefore);
         for (Batch* b : order) {
             const gl::ShaderProgram& program = meshShaders_[b->texture.empty() ? 0 : 1];
             program.use();
             glUniform1i(program.uniform("uEmissive"), b->emissive ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, b->textureId);
-            (b->*list).draw(*b->mesh);
-            ++meshDrawCalls_;
+            if (!(b->*list).instances.empty()) {
+                (b->*list).draw(*b->mesh);
+                ++meshDrawCalls_;
+            }
+            if (list == &Batch::standing && !b->small.instances.empty()) {
+                b->small.draw(*b->coarse);
+                ++meshDrawCalls_;
+            }
         }
     };
     drawAll(drawOrder_, &Batch::standing, [](const Batch* x, const Batch* y) { return x->nearest < y->nearest; });
@@ -568,7 +595,7 @@ void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     setCommonUniforms(shadowShader_, view, light);
     for (auto& b : batches_)
-        if (!b->shadows.instances.empty()) b->shadows.draw(*b->mesh);
+        if (!b->shadows.instances.empty()) b->shadows.draw(b->coarse ? *b->coarse : *b->mesh);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -20,6 +20,7 @@ class TextureLibrary;
 struct FrameView {
     Mat4 viewProjection;
     Vec3 position, right, up;
+    float focalPixels = 1;  // pixels covered by one metre at one metre's depth: half the screen height / tan(fov / 2)
 };
 
 struct Lighting {
@@ -38,8 +39,8 @@ public:
     void draw(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log);
     // After a scene change, batches and meshes nothing uses any more are freed at the next rebuild.
     void releaseUnused() { releaseUnused_ = true; }
-    // Draw calls of the last frame's meshes: one per batch of mesh, texture and emissiveness, and one more for a
-    // batch's flat slabs on the ground.
+    // Draw calls of the last frame's meshes: one per batch of mesh, texture and emissiveness, and one more each
+    // for a batch's flat slabs on the ground and for its round meshes drawn coarse while small on screen.
     int meshDrawCalls() const { return meshDrawCalls_; }
     void setShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
 
@@ -86,6 +87,7 @@ private:
     void rebuildBatches(const GraphicsWorld& world, Log& log);
     // The vertex array of one mesh drawn once per entry of an instance buffer (meshes and their shadows).
     static void bindMeshLayout(GLuint array, const GpuMesh& mesh, GLuint instances);
+    GpuMesh& gpuMeshOf(const std::shared_ptr<const Mesh>& mesh);
     Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& renderer, Log& log);
     // Lists the members inside the view in drawing order; false when one no longer belongs in the batch (its mesh or
     // material kind changed).

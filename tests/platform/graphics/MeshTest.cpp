@@ -68,6 +68,22 @@ TEST(Primitives, EqualShapesShareOneMesh) {
     expectNear(sphere->bounds.max, {0.5f, 0.5f, 0.5f});
 }
 
+// The renderer swaps a round shape for its coarse version while it is small on screen: the same bounds and a
+// well-formed mesh, with at most half the triangles.
+TEST(Primitives, RoundSharedShapesCarryACoarseVersion) {
+    EXPECT_EQ(sharedPrimitive({PrimitiveType::Box, {1, 1, 1}, 0.5f, 2})->coarse, nullptr);
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        const auto fine = sharedPrimitive({type, {1, 1, 1}, 0.3f, 1.8f});
+        const std::string what = "shape " + std::to_string(static_cast<int>(type));
+        ASSERT_NE(fine->coarse, nullptr) << what;
+        const Mesh& coarse = *fine->coarse;
+        expectWellFormed(coarse, what);
+        expectNear(coarse.bounds.min, fine->bounds.min);
+        expectNear(coarse.bounds.max, fine->bounds.max);
+        EXPECT_LE(coarse.triangleCount() * 2, fine->triangleCount()) << what;
+    }
+}
+
 TEST(CombineMeshes, PlacesEachPartAndKeepsMirroredPartsFacingOut) {
     const Mesh box = makeBox({1, 1, 1});
     const Mesh plane = makePlane({2, 2}, 1);
