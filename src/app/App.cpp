@@ -82,7 +82,7 @@ Autoplay (the game plays itself through a virtual gamepad):
   --autoplay-level N     play level N (0 to 9) of Gameplay; exit status 3 and the goal it was stuck on
                          when the level fails or takes over 10 minutes of game time
   --autoplay-wrong-wire  the pilot cuts a wire other than the one the bomb's timer names
-Actions: jump, punch, aim, beam, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
+Actions: jump, punch, aim, beam, fire, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
 lookLeft, lookRight, lookUp, lookDown, climb, descend.
 In the window, F1 opens the controls menu, F3 shows the frame rate and time and F12 saves a screenshot to
 the data directory.
@@ -391,11 +391,20 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
         engine.trace("setting", {{"key", key}, {"type", type}, {"value", value}});
     });
     engine.setSettings(settings.get());
+    if (options.autoplayLevel) {
+        // The pilot's level is a stored setting of the Gameplay scene: given as a preset, a recording of the
+        // run holds it and replays the level without the pilot.
+        SettingPreset level{};
+        level.kind = SettingPreset::Kind::Int;
+        level.key = "Level";
+        level.intValue = *options.autoplayLevel;
+        options.presets.push_back(level);
+        if (options.scene.empty() && options.sceneFile.empty()) options.scene = "Gameplay";
+    }
     applyPresets(options, *settings);
     engine::Device& device = addSystems(engine, {options.adMode, adAppKey(engine, *settings), options.online});
     Pilot* pilot = nullptr;
     if (options.autoplayLevel) {
-        settings->setInt("Level", *options.autoplayLevel);
         pilot = &engine.addSystem<Pilot>(
             PilotPlan{.level = *options.autoplayLevel, .wrongWire = options.autoplayWrongWire});
     } else if (options.autoplayGame) {
@@ -407,8 +416,6 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
             engine.scenes().loadFileNow(options.sceneFile);
         else if (!options.scene.empty())
             engine.scenes().loadNow(options.scene);
-        else if (pilot && !options.autoplayGame)
-            engine.scenes().loadNow("Gameplay");
         else if (!engine.scenes().sceneList().empty())
             engine.scenes().loadNow(engine.scenes().sceneList().front());
     } catch (const engine::LoadError& e) {

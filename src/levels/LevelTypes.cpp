@@ -47,7 +47,8 @@ void registerLevelTypes() {
                                             {"Throw", 9},
                                             {"Intercept", 10},
                                             {"Beam", 11},
-                                            {"Shoot", 12}});
+                                            {"Shoot", 12},
+                                            {"Fireball", 13}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");

@@ -24,6 +24,7 @@ enum class PilotAction {
     Intercept,   // wait at the spot under `target` nearest a getaway car's route and fireball the car's weak point
     Beam,        // put out the burning fire under `target` from the ground, however high, following it as it moves
     Shoot,       // fireball the live enemies under `target` from range, keeping out of their guns' reach
+    Fireball,    // beat every live enemy under `target` with aimed fireballs from within `radius`
 };
 
 // Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only

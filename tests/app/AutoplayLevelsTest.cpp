@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
     Missions, AutoplayLevel,
     ::testing::Values(
         Mission{0, {"Meet Chief Ramos at the plaza", "Stop the two thugs", "Report back to the Chief"}},
+        Mission{1, {"Fly to the rooftop beacon", "Defeat the rooftop gang", "Land at the police station"}},
         Mission{2, {"Put out the six fires on Main Street", "Carry the trapped citizens to safety", "Meet the firefighters"}},
+        Mission{3, {"Break into the warehouse", "Take down the three gunmen", "Open the vault"}},
         Mission{4, {"Find the first bomb", "Find the second bomb", "Find the third bomb", "Find the last bomb",
                     "Defuse the last bomb"}},
         Mission{5, {"Stop the getaway cars", "Return to the overpass"}},
@@ -70,14 +72,6 @@ TEST(AutoplayCountdown, TheWrongWireSetsTheBombOffAndFailsTheLevel) {
     EXPECT_NE(run.program.err.find("failed at the goal \"Defuse the last bomb\""), std::string::npos) << run.program.err;
     ASSERT_EQ(run.outcomes.size(), 1u);
     EXPECT_EQ(run.outcomes[0]["result"], "failed");
-}
-
-// Take-off, the climb to the roof and the landing in the beacon's zone bring on the rooftop fight.
-TEST(AutoplayTakeToTheSky, FliesToTheRooftopBeacon) {
-    const AutoplayRun run = autoplay(1);
-    ASSERT_GE(run.goals.size(), 2u) << run.program.err;
-    EXPECT_EQ(run.goals[0], "Fly to the rooftop beacon");
-    EXPECT_EQ(run.goals[1], "Defeat the rooftop gang");
 }
 
 }  // namespace

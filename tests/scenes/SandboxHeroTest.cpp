@@ -12,6 +12,9 @@
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/input/EngineKeyboard.h"
+#include "platform/input/GamepadSource.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/CarController.h"
 #include "platform/vehicles/MotorbikeController.h"
@@ -125,6 +128,31 @@ TEST_F(SandboxHero, TenClicksOfTheShootButtonInOneSecondMakeOneFireballPerShootS
     }
     EXPECT_GE(made, 1);
     EXPECT_LE(made, 2);
+}
+
+// Fire's key and pad button work the on-screen Fire button: nothing while not aiming, a fireball while aiming.
+TEST_F(SandboxHero, TheFireKeyAndTheRightTriggerShootOnlyWhileAiming) {
+    isolate(-1);
+    KeyboardMouseSource& keys = *e.system<TouchInput>()->source<KeyboardMouseSource>();
+    GamepadSource& pad = *e.system<TouchInput>()->source<GamepadSource>();
+    auto pressFire = [&](bool withPad) {
+        if (withPad) pad.press(GamepadButton::RightTrigger);
+        else keys.press(KeyCode::R);
+        steps(1);
+        if (withPad) pad.release(GamepadButton::RightTrigger);
+        else keys.release(KeyCode::R);
+        seconds(0.4f);  // past the wind-up, inside the fireball's lifetime
+    };
+    for (const bool withPad : {false, true}) {
+        SCOPED_TRACE(withPad ? "right trigger" : "key R");
+        pressFire(withPad);
+        EXPECT_EQ(fireballs(), 0) << "not aiming";
+        aim();
+        pressFire(withPad);
+        EXPECT_EQ(fireballs(), 1);
+        tap(KeyCode::End);
+        seconds(6);  // the fireball's lifetime
+    }
 }
 
 // The same second of the aimed beam on an enemy, and the same 60 units of look motion over a second, at

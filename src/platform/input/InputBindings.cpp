@@ -27,6 +27,7 @@ InputBindings standardBindings() {
         key("punch", K::Home, B::West),
         key("aim", K::End, B::LeftShoulder),
         key("beam", K::G, B::North),
+        key("fire", K::R, B::RightTrigger),
         key("fly", K::F, B::East),
         key("sprint", K::LeftShift, B::RightShoulder),
         key("pause", K::Escape, B::Start),
