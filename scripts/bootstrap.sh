@@ -9,7 +9,7 @@ shift || true
 packages=(cmake g++ make ninja-build pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
           libgtest-dev libgmock-dev libbenchmark-dev librecast-dev libtweeny-dev libbullet-dev
           libsdl2-dev libgl-dev libgl1-mesa-dri libepoxy-dev libstb-dev fonts-dejavu-core xvfb xauth
-          clang libclang-rt-14-dev)
+          clang libclang-rt-14-dev xz-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -391,11 +391,20 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
         engine.trace("setting", {{"key", key}, {"type", type}, {"value", value}});
     });
     engine.setSettings(settings.get());
+    if (options.autoplayLevel) {
+        // The pilot's level is a stored setting of the Gameplay scene: given as a preset, a recording of the
+        // run holds it and replays the level without the pilot.
+        SettingPreset level{};
+        level.kind = SettingPreset::Kind::Int;
+        level.key = "Level";
+        level.intValue = *options.autoplayLevel;
+        options.presets.push_back(level);
+        if (options.scene.empty() && options.sceneFile.empty()) options.scene = "Gameplay";
+    }
     applyPresets(options, *settings);
     engine::Device& device = addSystems(engine, {options.adMode, adAppKey(engine, *settings), options.online});
     Pilot* pilot = nullptr;
     if (options.autoplayLevel) {
-        settings->setInt("Level", *options.autoplayLevel);
         pilot = &engine.addSystem<Pilot>(
             PilotPlan{.level = *options.autoplayLevel, .wrongWire = options.autoplayWrongWire});
     } else if (options.autoplayGame) {
@@ -407,8 +416,6 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
             engine.scenes().loadFileNow(options.sceneFile);
         else if (!options.scene.empty())
             engine.scenes().loadNow(options.scene);
-        else if (pilot && !options.autoplayGame)
-            engine.scenes().loadNow("Gameplay");
         else if (!engine.scenes().sceneList().empty())
             engine.scenes().loadNow(engine.scenes().sceneList().front());
     } catch (const engine::LoadError& e) {

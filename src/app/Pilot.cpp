@@ -18,6 +18,7 @@
 #include "platform/device/Device.h"
 #include "platform/hudnav/HudNavigationSystem.h"
 #include "platform/input/InputSources.h"
+#include "platform/input/InputFeed.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Ui.h"
@@ -51,11 +52,12 @@ constexpr float toggleGap = 0.6f;       // seconds between presses of a button t
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 }  // namespace
 
+void Pilot::useFeed(engine::InputFeed& feed) {
+    if (feed.gamepad()) pad_.emplace(feed, *feed.gamepad());
+    if (feed.keyboardMouse()) keys_.emplace(feed);
+}
+
 void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
-    if (auto* input = engine.system<engine::TouchInput>()) {
-        pad_ = input->source<engine::GamepadSource>();
-        keys_ = input->source<engine::KeyboardMouseSource>();
-    }
     goals_.clear();
     enemies_.clear();
     level_ = nullptr;

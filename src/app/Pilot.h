@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PilotInput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -10,8 +11,7 @@
 #include "platform/navigation/NavMesh.h"
 
 namespace engine {
-class GamepadSource;
-class KeyboardMouseSource;
+class InputFeed;
 class SceneObject;
 class Transform;
 class WheeledVehicle;
@@ -52,6 +52,8 @@ public:
 
     void sceneActivated(engine::Engine& engine, engine::Scene& scene) override;
     void afterLateUpdate(engine::Engine& engine) override;
+    // The feed the pilot's presses go through, as the window's events do; without one it does not play.
+    void useFeed(engine::InputFeed& feed);
 
     bool finished() const { return finished_; }
     // Empty while the level has not failed.
@@ -109,8 +111,8 @@ private:
     engine::Vec3 heroForward() const;
 
     PilotPlan plan_;
-    engine::GamepadSource* pad_ = nullptr;
-    engine::KeyboardMouseSource* keys_ = nullptr;
+    std::optional<PilotPad> pad_;
+    std::optional<PilotKeys> keys_;
     engine::Ref<engine::Transform> hero_;
     engine::Ref<game::FlyBehaviour> flight_;
     engine::Ref<engine::Transform> camera_;

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "app/Pilot.h"
 #include "platform/core/Engine.h"
 #include "platform/data/StateHash.h"
 
@@ -93,6 +94,7 @@ Session::Session(engine::Engine& engine, const Options& options, const engine::I
 Session::~Session() = default;
 
 void Session::attach(engine::InputFeed& feed, bool typeScript, const ControlsConfig& controls) {
+    if (Pilot* pilot = engine_.system<Pilot>()) pilot->useFeed(feed);
     if (replay_) replayPlayer_ = std::make_unique<engine::InputReplay>(*replay_, feed);
     if (typeScript && !script_.events.empty()) scriptPlayer_ = std::make_unique<engine::InputReplay>(script_, feed);
     if (options_.recordFile.empty()) return;

@@ -2,9 +2,12 @@
 // gamepad only, and names the goal it was stuck on when a level runs out of time.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/Pilot.h"
 #include "enemies/Enemy.h"
 #include "platform/core/SceneManager.h"
+#include "platform/input/InputFeed.h"
 #include "player/Player.h"
 #include "support/GameEngine.h"
 #include "ui/UIManager.h"
@@ -15,10 +18,12 @@ namespace {
 
 struct PilotLevel : ::testing::Test {
     GameEngine e;
+    std::optional<engine::InputFeed> feed;
 
     app::Pilot& start(app::PilotPlan plan) {
         e.addRunSystems();
         app::Pilot& pilot = e.addSystem<app::Pilot>(plan);
+        pilot.useFeed(feed.emplace(e));
         e.prefs().setInt("Level", plan.level);
         e.scenes().loadFileNow(dataDir() / "scenes/PilotGoons.json");
         return pilot;

@@ -1,6 +1,10 @@
 // A recorded Sandbox run plays back the same: the state hashes of the recording run and of each replay
-// agree line for line, and a run with other input hashes otherwise.
+// agree line for line, and a run with other input hashes otherwise. A level the pilot played replays the
+// same without the pilot.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
 
 #include "support/GameEngine.h"
 #include "support/Program.h"
@@ -41,6 +45,27 @@ TEST(Replay, PlaysARecordedSandboxRunBackToTheSameStateHashes) {
     const auto idle = run("idle", "--scene Sandbox --frames 360");
     ASSERT_EQ(idle.size(), recorded.size());
     EXPECT_NE(idle.back(), recorded.back()) << "the hash sees the hero walk";
+}
+
+// The pilot presses through the same feed as a player, so its run is recorded; the presses it makes as the
+// level ends (seen by no frame) are left out, so the recording reads back.
+TEST(Replay, PlaysThePilotsRecordedLevelBackWithoutThePilot) {
+    TempDir dir;
+    const auto recording = dir.path / "run.jsonl";
+    auto run = [&](const std::string& name, const std::string& args) {
+        const auto trace = dir.path / (name + ".jsonl");
+        const ProgramResult r = runProgram("--headless --data-dir " + (dir.path / name).string() + " --trace " +
+                                           trace.string() + " " + args);
+        EXPECT_EQ(r.status, 0) << name << "\n" << r.err;
+        return stateHashes(trace);
+    };
+    const auto recorded = run("pilot", "--scene-file " + (dataDir() / "scenes/PilotGoons.json").string() +
+                                           " --autoplay-level 0 --record-input " + recording.string());
+    ASSERT_GE(recorded.size(), 2u);
+    std::ifstream file(recording);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(text.find("\"type\":\"stick\""), std::string::npos) << "the pilot's stick is recorded";
+    EXPECT_EQ(run("replay", "--replay " + recording.string()), recorded);
 }
 
 }  // namespace

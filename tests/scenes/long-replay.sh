@@ -1,15 +1,22 @@
 #!/bin/sh
 # Plays a recorded run three times side by side and checks that the three traced the same state hash at every
-# line. (The recording holds input only, so it stays valid when the game changes; the hashes do not.)
-# Arguments: the program and the recording.
+# line, and that they showed the goals the recording run showed. The recording holds input only: when the
+# levels change under it, the hero's presses no longer lead where they did and the goals differ, so the
+# recording is to be made again with the script beside it.
+# Arguments: the program, the recording (.jsonl or .jsonl.xz) and its goals (tests/data/replays/goals.sh).
 set -eu
 skyline=$1
 recording=$2
+goals=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+case "$recording" in
+  *.xz) xz -dc "$recording" > "$work/run.jsonl" ;;
+  *) cp "$recording" "$work/run.jsonl" ;;
+esac
 pids=""
 for i in 1 2 3; do
-  "$skyline" --headless --replay "$recording" --data-dir "$work/store$i" --trace "$work/trace$i.jsonl" 2>"$work/err$i" &
+  "$skyline" --headless --replay "$work/run.jsonl" --data-dir "$work/store$i" --trace "$work/trace$i.jsonl" 2>"$work/err$i" &
   pids="$pids $!"
 done
 status=0
@@ -30,5 +37,12 @@ for i in 2 3; do
     status=1
   fi
 done
-[ $status -eq 0 ] && echo "three replays, $lines state hashes each, up to frame $(tail -1 "$work/hashes1" | cut -d' ' -f1): all the same"
+sh "$(dirname "$goals")/goals.sh" "$work/trace1.jsonl" > "$work/goals1"
+if ! cmp -s "$goals" "$work/goals1"; then
+  echo "the replay no longer shows the goals the recording run showed (the game changed under the recording):"
+  diff "$goals" "$work/goals1" | head -10
+  echo "remake it with $(dirname "$goals")/make-autoplay-run.sh build/skyline and commit the recording and its goals"
+  status=1
+fi
+[ $status -eq 0 ] && echo "three replays, $lines state hashes each, up to frame $(tail -1 "$work/hashes1" | cut -d' ' -f1), $(wc -l < "$goals") goals and outcomes as recorded: all the same"
 exit $status

@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Ui.h"
 
 namespace engine {
 
@@ -44,6 +45,31 @@ public:
     float distanceToPlayer() const;
 
     static void describe(TypeBuilder<HudNavigationElement>& t);
+};
+
+// Draws the markers as UI on its own rect (which should fill its canvas): for every enabled element a dot in
+// the element's colour with its label and distance, over the element where the player's camera (else the main
+// camera) sees it, or at the rect's edge in its direction when it is off screen or behind. The markers are
+// made as they are first needed and kept for reuse, so nothing is created per frame.
+class HudMarkerDisplay : public Component {
+public:
+    AssetRef<Sprite> sprite;
+    float height = 1.5f;  // metres above the element's object at which its marker points
+    float edgeMargin = 0.04f;  // the part of the rect kept clear at its edges by markers off screen
+
+    void lateUpdate() override;
+
+    static void describe(TypeBuilder<HudMarkerDisplay>& t);
+
+private:
+    struct Marker {
+        Ref<SceneObject> object;
+        Ref<RectTransform> rect;
+        Ref<Image> dot;
+        Ref<Text> text;
+    };
+    Marker& marker(std::size_t i);
+    std::vector<Marker> markers_;
 };
 
 void registerHudNavigationTypes();

@@ -184,12 +184,21 @@ InputRecorder::InputRecorder(const std::filesystem::path& file, const json& run)
 }
 
 void InputRecorder::record(long long frame, const InputEvent& event) {
+    if (frame != lastFrame_) {
+        lastFrame_ = frame;
+        lastFrameStart_ = out_.tellp();
+    }
     json line = toJson(event);
     line["frame"] = frame;
     write(line);
 }
 
-void InputRecorder::finish(long long frames) { write({{"frames", frames}}); }
+void InputRecorder::finish(long long frames) {
+    if (lastFrame_ > frames) out_.seekp(lastFrameStart_);
+    write({{"frames", frames}});
+    std::filesystem::resize_file(file_, out_.tellp());
+    if (!out_) throw std::runtime_error(file_.string() + ": cannot finish the recording");
+}
 
 void InputRecorder::write(const json& line) {
     out_ << line.dump() << '\n';

@@ -49,6 +49,9 @@ public:
     void apply(const InputEvent& event);
     // Sees every event applied (a recorder).
     void setObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+    // The sources the events reach; null when the engine has none.
+    const GamepadSource* gamepad() const { return gamepad_; }
+    const KeyboardMouseSource* keyboardMouse() const { return keyboardMouse_; }
 
 private:
     PointerDispatcher* pointers_ = nullptr;
@@ -66,12 +69,16 @@ public:
     // Throws std::runtime_error when the file cannot be written.
     InputRecorder(const std::filesystem::path& file, const nlohmann::json& run);
     void record(long long frame, const InputEvent& event);
+    // Ends the recording after `frames` frames. Events already recorded for a later frame (pressed as the run
+    // ended, seen by no frame) are taken out again, so the recording reads back.
     void finish(long long frames);
 
 private:
     void write(const nlohmann::json& line);
     std::filesystem::path file_;
     std::ofstream out_;
+    long long lastFrame_ = 0;            // the frame of the last event written
+    std::streamoff lastFrameStart_ = 0;  // where that frame's first event begins in the file
 };
 
 struct InputRecording {
