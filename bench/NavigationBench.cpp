@@ -44,16 +44,19 @@ Vec3 goal(int i, int leg) {
     return {14.5f - i % rowLength, 0, leg % 2 == 0 ? z : -z};
 }
 
+// A box's corners about its centre and its twelve triangles. Top faces only need to face up; the sides are
+// walls whatever their winding.
+Vec3 corner(const Box& b, int i) { return b.size * Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f); }
+constexpr int boxTriangles[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4}, {0, 2, 3}, {0, 3, 1},
+                                     {4, 5, 7}, {4, 7, 6}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+
+// The same triangles the components are given, so both crowds walk one mesh polygon for polygon.
 NavGeometry levelGeometry() {
     NavGeometry g;
     for (const Box& b : level) {
         const int first = g.vertexCount();
-        for (int i = 0; i < 8; ++i)
-            g.addVertex(b.center + b.size * Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f));
-        // Top faces only need to face up; the sides are walls whatever their winding.
-        static constexpr int triangles[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4}, {0, 2, 3}, {0, 3, 1},
-                                                 {4, 5, 7}, {4, 7, 6}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
-        for (auto& t : triangles) g.addTriangle(first + t[0], first + t[1], first + t[2], b.walkable);
+        for (int i = 0; i < 8; ++i) g.addVertex(corner(b, i) + b.center);
+        for (auto& t : boxTriangles) g.addTriangle(first + t[0], first + t[1], first + t[2], b.walkable);
     }
     return g;
 }
@@ -72,7 +75,9 @@ struct ComponentCrowd {
             SceneObject& o = engine.instantiateEmpty("Box");
             o.transform().setPosition(b.center);
             auto& s = o.addComponent<NavMeshSource>();
-            s.size = b.size;
+            s.shape = NavMeshShape::Mesh;
+            for (int i = 0; i < 8; ++i) s.vertices.push_back(corner(b, i));
+            for (auto& t : boxTriangles) s.indices.insert(s.indices.end(), {t[0], t[1], t[2]});
             s.area = b.walkable ? NavMeshArea::Walkable : NavMeshArea::Obstacle;
         }
         nav.build();
@@ -132,22 +137,32 @@ struct BareCrowd {
     }
 };
 
-// Both crowds take the same frames side by side; the time is ours, `ratio` is ours over Detour's alone.
+// Both crowds take the same frames side by side; the time is ours, `ratio` is ours over Detour's alone. The
+// two crowds' data do not fit the cache together, so whichever steps first finds its own evicted and pays some
+// 15 % more: they take turns at going first.
 void BM_CrowdUpdate(benchmark::State& state) {
     const int agentCount = static_cast<int>(state.range(0));
     ComponentCrowd ours(agentCount);
     BareCrowd bare(agentCount);
     using Clock = std::chrono::steady_clock;
+    auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     double oursTotal = 0, bareTotal = 0;
+    bool oursFirst = true;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        ours.step();
-        const auto t1 = Clock::now();
-        bare.step();
-        const auto t2 = Clock::now();
-        oursTotal += std::chrono::duration<double>(t1 - t0).count();
-        bareTotal += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        double oursTime = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto t0 = Clock::now();
+            if (oursFirst == (turn == 0)) {
+                ours.step();
+                oursTime = seconds(t0, Clock::now());
+            } else {
+                bare.step();
+                bareTotal += seconds(t0, Clock::now());
+            }
+        }
+        oursFirst = !oursFirst;
+        oursTotal += oursTime;
+        state.SetIterationTime(oursTime);
     }
     state.SetItemsProcessed(state.iterations() * agentCount);
     state.counters["bare_us"] = bareTotal / static_cast<double>(state.iterations()) * 1e6;

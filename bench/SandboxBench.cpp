@@ -112,7 +112,11 @@ struct BareWorld {
         if (dynamic) shape->calculateLocalInertia(mass, inertia);
         auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape.get(), inertia));
         body->setWorldTransform(bulletPose(c.transform(), c.center()));
-        if (rb && rb->isKinematic()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        // Kinematic bodies never sleep, as Bullet asks of bodies moved from outside.
+        if (rb && rb->isKinematic()) {
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setActivationState(DISABLE_DEACTIVATION);
+        }
         if (c.isTrigger()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
         if (dynamic) body->setAngularFactor(btVector3(0, 0, 0));
         world.addRigidBody(body.get());
@@ -138,18 +142,32 @@ void BM_SandboxPhysicsStep20Enemies(benchmark::State& state) {
     PhysicsWorld& world = *engine.system<PhysicsWorld>();
     BareWorld bare(engine);
     for (int i = 0; i < 50; ++i) bare.world.stepSimulation(0.02f, 0);
+    // Every dynamic body is awake on both sides, as in a fight.
+    std::vector<Rigidbody*> dynamicBodies;
+    for (Rigidbody* rb : engine.findObjectsOfType<Rigidbody>())
+        if (!rb->isKinematic()) dynamicBodies.push_back(rb);
     using Clock = std::chrono::steady_clock;
+    auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
     double ours = 0, theirs = 0;
+    bool oursFirst = true;
+    // Whichever world steps first finds its data evicted by the other's, so they take turns at going first.
     for (auto _ : state) {
-        auto t0 = Clock::now();
-        world.physicsStep(engine, 0.02f);
-        auto t1 = Clock::now();
-        bare.wake();
-        bare.world.stepSimulation(0.02f, 0);
-        auto t2 = Clock::now();
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        theirs += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        double oursTime = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            const auto t0 = Clock::now();
+            if (oursFirst == (turn == 0)) {
+                for (Rigidbody* rb : dynamicBodies) rb->wakeUp();
+                world.physicsStep(engine, 0.02f);
+                oursTime = seconds(t0, Clock::now());
+            } else {
+                bare.wake();
+                bare.world.stepSimulation(0.02f, 0);
+                theirs += seconds(t0, Clock::now());
+            }
+        }
+        oursFirst = !oursFirst;
+        ours += oursTime;
+        state.SetIterationTime(oursTime);
     }
     state.counters["bodies"] = static_cast<double>(bare.bodies.size());
     state.counters["bare_us"] = theirs / static_cast<double>(state.iterations()) * 1e6;

@@ -16,6 +16,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
 #include "platform/device/Device.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/settings/DataDirectoryLock.h"
 #include "platform/settings/StoredSettings.h"
 
@@ -369,9 +370,10 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
 
     std::unique_ptr<engine::DataDirectoryLock> dataLock;
     std::unique_ptr<engine::StoredSettings> settings;
+    std::filesystem::path dir;
     try {
         if (!options.traceFile.empty()) engine.setTrace(std::make_unique<engine::Trace>(options.traceFile));
-        const auto dir = options.dataDir.empty() ? engine::StoredSettings::defaultDirectory() : options.dataDir;
+        dir = options.dataDir.empty() ? engine::StoredSettings::defaultDirectory() : options.dataDir;
         dataLock = engine::DataDirectoryLock::acquire(dir);
         if (!dataLock) {
             err << "skyline: another copy of the game is using the data directory " << dir.string()
@@ -403,6 +405,7 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
     }
     applyPresets(options, *settings);
     engine::Device& device = addSystems(engine, {options.adMode, adAppKey(engine, *settings), options.online});
+    engine.system<engine::NavMesh>()->setCacheDirectory(dir / "cache");
     Pilot* pilot = nullptr;
     if (options.autoplayLevel) {
         pilot = &engine.addSystem<Pilot>(

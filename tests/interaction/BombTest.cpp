@@ -111,9 +111,9 @@ TEST(Bomb, EachWireIsDrawnAboutEquallyOftenAndTheTimerShowsItsColourAndLetter) {
 }
 
 TEST(Bomb, TimerColoursAreTheWiresColours) {
-    EXPECT_EQ(timerColour(WireType::Red), Color(1, 0, 0, 1));
-    EXPECT_EQ(timerColour(WireType::Yellow), Color(1, 235 / 255.0f, 4 / 255.0f, 1));
-    EXPECT_EQ(timerColour(WireType::Green), Color(0, 1, 0, 1));
+    EXPECT_EQ(timerColour(WireType::Red), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(timerColour(WireType::Yellow), (Color{1, 235 / 255.0f, 4 / 255.0f, 1}));
+    EXPECT_EQ(timerColour(WireType::Green), (Color{0, 1, 0, 1}));
 }
 
 TEST(Bomb, OnlyTheWireOfTheTimersColourDefusesIt) {

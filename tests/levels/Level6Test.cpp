@@ -34,7 +34,7 @@ std::string chaseScene(int cars, int paths, bool withParent = true) {
             {{"name", name},
              {"components", {{{"type", "SplinePath"}, {"points", {{10 * i, 0, 0}, {10 * i, 0, 100}}}}}}});
     }
-    level["components"] = {component};
+    level["components"] = json::array({component});
     return json({{"objects", {level}}}).dump();
 }
 

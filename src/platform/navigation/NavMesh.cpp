@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshCache.h"
 
 namespace engine {
 
@@ -126,7 +127,11 @@ bool NavMesh::build() {
         }
     }
 
-    NavMeshBuildResult result = buildNavMesh(geometry, settings_);
+    NavMeshBuildResult result =
+        cacheDirectory_.empty()
+            ? buildNavMesh(geometry, settings_)
+            : buildNavMeshCached(geometry, settings_,
+                                 NavMeshCache(cacheDirectory_, [this](const std::string& w) { engine_.log().warning(w); }));
     if (!result.error.empty()) engine_.log().error("navigation mesh not built: " + result.error);
     crowd_.reset();
     query_.reset();

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     // Rebuilds the mesh from the live scenes' sources and settings; false when nothing walkable came out
     // (queries then find nothing and agents stand off the mesh). Agents rejoin the new mesh where they are.
     bool build();
+    // Where built meshes are kept between runs (see NavMeshCache); empty, the default, builds every time.
+    void setCacheDirectory(std::filesystem::path directory) { cacheDirectory_ = std::move(directory); }
     bool hasMesh() const { return navMesh_ != nullptr; }
     const NavMeshBuildSettings& settings() const { return settings_; }
 
@@ -87,6 +90,7 @@ private:
 
     Engine& engine_;
     NavMeshBuildSettings settings_;
+    std::filesystem::path cacheDirectory_;
     NavMeshData navMesh_;
     std::unique_ptr<dtNavMeshQuery, Deleters> query_;
     std::unique_ptr<dtCrowd, Deleters> crowd_;

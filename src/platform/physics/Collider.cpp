@@ -65,7 +65,7 @@ bool Collider::acceptsDimension(float value, const char* setter) const {
     return false;
 }
 
-Bounds Collider::bounds() const {
+ColliderBounds Collider::bounds() const {
     if (!shape_ || !inWorld() || (!object_ && !body_)) return {transform().position(), Vec3(0, 0, 0)};
     const btTransform t = object_ ? object_->getWorldTransform() : toBt(Pose{body_->position(), body_->rotation()} * bodyLocal_);
     btVector3 lo, hi;

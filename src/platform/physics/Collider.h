@@ -26,7 +26,7 @@ struct PhysicMaterial {
 };
 
 // An axis-aligned box in world space.
-struct Bounds {
+struct ColliderBounds {
     Vec3 center{0, 0, 0};
     Vec3 extents{0, 0, 0};  // half the size
     Vec3 min() const { return center - extents; }
@@ -53,7 +53,7 @@ public:
     Rigidbody* attachedRigidbody() const { return body_; }
     bool inWorld() const { return order_ != 0; }
     // The world box around the shape as it stands now; empty (at the object) while outside the world.
-    Bounds bounds() const;
+    ColliderBounds bounds() const;
 
     void awake() override;
     void onEnable() override;

@@ -1,5 +1,4 @@
-// The graphics side of the mesh-to-collider helper (graphics and physics each have their own Bounds, so
-// no file includes both); MeshColliderFromMesh.cpp is the physics side.
+// The graphics side of the mesh-to-collider helper; MeshColliderFromMesh.cpp is the physics side.
 #include "platform/physics/MeshToCollider.h"
 
 #include "platform/core/SceneObject.h"

@@ -84,7 +84,7 @@ TEST_F(ColliderTest, BoundsFollowTheShapeAndAreEmptyOutsideTheWorld) {
         s.addComponent<BoxCollider>().setSize({1, 2, 3});
     });
     auto& box = *o.getComponent<BoxCollider>();
-    Bounds b = box.bounds();
+    ColliderBounds b = box.bounds();
     EXPECT_TRUE(near(b.center, {1, 2, 3}, 1e-4));
     EXPECT_TRUE(near(b.extents, {1, 1, 1.5f}, 1e-4));
     box.setEnabled(false);

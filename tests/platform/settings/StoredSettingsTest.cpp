@@ -261,9 +261,9 @@ TEST_F(StoredSettingsTest, ThrowsWhenTheStoreCannotBeCreated) {
   const std::pair<fs::path, std::string> cases[] = {
       {dir_ / "plain-file" / "settings.db", "cannot create directory " + (dir_ / "plain-file").string()},
       {dir_ / "a-directory", "cannot open " + (dir_ / "a-directory").string()}};
-  for (const auto& [file, message] : cases) {
-    EXPECT_THAT([&] { StoredSettings::open(file, [this](const std::string& m) { warnings_.push_back(m); }); },
-                ThrowsMessage<std::runtime_error>(HasSubstr(message)));
+  for (const auto& c : cases) {
+    EXPECT_THAT([&] { StoredSettings::open(c.first, [this](const std::string& m) { warnings_.push_back(m); }); },
+                ThrowsMessage<std::runtime_error>(HasSubstr(c.second)));
   }
   EXPECT_TRUE(warnings_.empty());
   EXPECT_TRUE(fs::is_directory(dir_ / "a-directory"));
