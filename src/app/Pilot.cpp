@@ -160,7 +160,7 @@ void Pilot::play(engine::Engine& engine) {
     if (dialogueShowing()) return talk(engine);
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
-    if (hint && playShooting(engine, *hint)) return;
+    if (hint && (playShooting(engine, *hint) || playBattle(engine, *hint))) return;
     if (!hint || hint->action != game::PilotAction::Follow) holdKey(engine::KeyCode::E, false);
     const bool aimedSkill = hint && (hint->action == game::PilotAction::Extinguish ||
                                      hint->action == game::PilotAction::Fireball);
@@ -192,6 +192,7 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Intercept:
         case game::PilotAction::Beam:
         case game::PilotAction::Shoot: return;  // played by playShooting
+        case game::PilotAction::Battle: return;  // played by playBattle
         case game::PilotAction::Fireball: return fireballs(engine, hint->target.get(), hint->radius);
     }
 }

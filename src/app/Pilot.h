@@ -95,6 +95,9 @@ private:
     void throwBall(engine::Engine& engine, const engine::SceneObject* hoop);
     // Fireballs and the beam on a fire out of reach (PilotShooting.cpp).
     bool playShooting(engine::Engine& engine, const game::PilotHint& hint);
+    bool playBattle(engine::Engine& engine, const game::PilotHint& hint);
+    bool lineOfFire(engine::Engine& engine, const game::Enemy& enemy);
+    void flank(engine::Engine& engine, const game::Enemy& enemy);
     void intercept(engine::Engine& engine, const engine::SceneObject* spots);
     void chooseAmbush(game::DestructableVehicle& car, const engine::SceneObject& spots);
     void beamHighFire(engine::Engine& engine, const engine::SceneObject* holder);
@@ -161,6 +164,7 @@ private:
     bool levelComplete_ = false; // playing the whole game, the level is done and the next one is to be taken
     int nextLevel_ = 0;          // playing the whole game, the level expected next
     int lastLevel_ = 0;
+    double flankUntil_ = -1;  // game time until which the pilot steps round a gunman it cannot hit from here
     double lastShot_ = -1;      // when the pilot last pressed Fire
 
     bool finished_ = false;

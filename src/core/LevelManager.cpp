@@ -21,6 +21,10 @@ UIManager* hud() {
     GameManager* hub = GameManager::instance.get();
     return hub ? hub->uIManager.get() : nullptr;
 }
+bool loadUnderWay() {
+    UIManager* ui = hud();
+    return ui && ui->loading();
+}
 }  // namespace
 
 void LevelManager::Init() {
@@ -47,9 +51,10 @@ void LevelManager::MainMenu() {
     if (UIManager* ui = hud()) ui->Loading("MainMenu");
 }
 
+// A second press while the next level loads is ignored: it would store and unlock the level after it too.
 void LevelManager::NextLevelLoad() {
     SaveManager* save = saves();
-    if (!save) return;
+    if (!save || loadUnderWay()) return;
     const int stored = save->CurrentLevel();
     if (stored < TotalNumberOfLevels - 1) {
         save->setCurrentLevel(stored + 1);
@@ -62,7 +67,7 @@ void LevelManager::NextLevelLoad() {
 
 void LevelManager::RandomLevel() {
     SaveManager* save = saves();
-    if (!save) return;
+    if (!save || loadUnderWay()) return;
     save->setCurrentLevel(engine().random().range(0, TotalNumberOfLevels));
     RestartThisLevel();
 }

@@ -48,7 +48,8 @@ void registerLevelTypes() {
                                             {"Intercept", 10},
                                             {"Beam", 11},
                                             {"Shoot", 12},
-                                            {"Fireball", 13}});
+                                            {"Fireball", 13},
+                                            {"Battle", 14}});
     r.add<PilotHint>("PilotHint");
     r.add<LevelBase>("LevelBase");
     r.add<EnemyGroup>("EnemyGroup");

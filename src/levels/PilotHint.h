@@ -25,6 +25,7 @@ enum class PilotAction {
     Beam,        // put out the burning fire under `target` from the ground, however high, following it as it moves
     Shoot,       // fireball the live enemies under `target` from range, keeping out of their guns' reach
     Fireball,    // beat every live enemy under `target` with aimed fireballs from within `radius`
+    Battle,      // beat the live enemies under `target`, nearest first: fists for thugs, fireballs for gunmen
 };
 
 // Level data for the autoplay pilot, carried by a goal's object. The game never reads it; the pilot only

@@ -114,6 +114,7 @@ Routine UIManager::fadeRoutine(float duration) {
 }
 
 void UIManager::Loading(std::string name) {
+    if (loading()) return;  // a second press of Restart, Next or Menu while the first load runs
     if (!setActive({{crosshair, false}, {behaviourCanvas, true}, {LoadingScreen, true}})) return;
     Slider* slider = onChild<Slider>(LoadingScreen, 1);
     if (!slider) return;

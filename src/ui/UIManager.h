@@ -51,6 +51,8 @@ public:
     void Fading(float Time);
     void stopPlayerState(bool state);
     void Loading(std::string name);
+    // A scene load begun by `Loading` is under way (its screen stays up until the scene is replaced or it fails).
+    bool loading() const { return LoadingScreen && LoadingScreen->activeInHierarchy(); }
     void ObjectiveComplete();
     void ObjectiveFail();
     void CashUpdate(int val);

@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         Mission{5, {"Stop the getaway cars", "Return to the overpass"}},
         Mission{6, {"Find the attack helicopter", "Put out the helicopter's engine fire", "Clear the gunmen below"}},
         Mission{7, {"Get in the car", "Drive to the hospital", "Ride the bike across the bridge", "Deliver the medicine"}},
-        Mission{8, {"Talk to the game keeper", "Score 5 of 10 throws", "Collect your prize"}}),
+        Mission{8, {"Talk to the game keeper", "Score 5 of 10 throws", "Collect your prize"}},
+        Mission{9, {"Watch the skyline", "Defeat the first wave", "Defeat the second wave", "Stop the helicopter",
+                    "Talk to the Chief"}}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 TEST(AutoplayCountdown, TheWrongWireSetsTheBombOffAndFailsTheLevel) {

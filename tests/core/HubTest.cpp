@@ -79,6 +79,18 @@ TEST_F(Hub, AfterTheLastLevelTheNextOneIsDrawnAtRandomAndNothingIsUnlocked) {
     EXPECT_EQ(e.prefs().getInt("UnlockLevel9"), 1);
 }
 
+// Next pressed twice before the loading screen gives way (a double click, Return held) goes on by one level.
+TEST_F(Hub, NextPressedAgainWhileTheNextLevelLoadsIsIgnored) {
+    start(3);
+    levels().NextLevelLoad();
+    e.frames(10);
+    levels().NextLevelLoad();
+    levels().RandomLevel();
+    EXPECT_EQ(e.prefs().getInt("Level"), 4);
+    EXPECT_EQ(e.prefs().getInt("UnlockLevel4"), 1);
+    EXPECT_FALSE(e.prefs().has("UnlockLevel5"));
+}
+
 TEST_F(Hub, DisablingAndEnablingTheHubKeepsFourChainEntries) {
     start(0);
     hub().setEnabled(false);

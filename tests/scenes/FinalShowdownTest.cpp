@@ -5,6 +5,7 @@
 #include "enemies/Enemy.h"
 #include "interaction/Fire.h"
 #include "levels/GoalManager.h"
+#include "player/Player.h"
 #include "platform/input/EngineKeyboard.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
@@ -83,6 +84,23 @@ TEST_F(FinalShowdown, EscapeSkipsTheCutsceneWithoutOpeningThePauseMenu) {
     EXPECT_FALSE(e.at("Pause/Canvas/Panel").activeInHierarchy());
     press(KeyCode::Escape);  // with the controls back, Escape pauses
     EXPECT_TRUE(e.get<PauseMenu>("Pause").paused());
+}
+
+// The first wave beats a hero who stands still; the failed panel's Restart plays the level again from its cutscene.
+TEST_F(FinalShowdown, AnIdleHeroDiesToTheFirstWaveAndRestartPlaysTheLevelAgain) {
+    press(KeyCode::Escape);
+    const std::string failed = "HUD/BehaviourCanvas/ObjectiveFailPanel";
+    for (int second = 0; second < 120 && !e.at(failed).activeInHierarchy(); ++second) seconds(1);
+    ASSERT_TRUE(e.at(failed).activeInHierarchy());
+    EXPECT_TRUE(e.get<Player>("Hero").isDead());
+    press(KeyCode::Return, 1);  // Restart, the panel's first button
+    for (int frame = 0; frame < 600 && e.activeScene().find("HUD/BehaviourCanvas/ObjectiveFailPanel")->activeInHierarchy();
+         ++frame)
+        e.frames(1);
+    e.frames(30);
+    EXPECT_EQ(goal(), "Watch the skyline");
+    EXPECT_TRUE(shown("Cutscene"));
+    EXPECT_FALSE(e.get<Player>("Hero").isDead());
 }
 
 TEST_F(FinalShowdown, TheWavesTheHelicopterAndTheTalkEndTheLevel) {
