@@ -1,6 +1,6 @@
 // The pilot's ranged skills: fireballs at a getaway car's weak point as it passes an ambush, the aimed beam on
 // a fire high above (the attack helicopter's engine), and fireballs at gunmen from beyond their guns' reach.
-// Like every skill they only set the pad that a player would use.
+// Like every skill they only set the pad and the pointer that a player would use.
 #include <algorithm>
 #include <cmath>
 
@@ -12,15 +12,18 @@
 #include "interaction/TriggerEvents.h"
 #include "levels/PilotHint.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/graphics/UiDrawList.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/splines/SplineFollower.h"
 #include "platform/splines/SplinePath.h"
+#include "platform/ui/PointerDispatcher.h"
 #include "player/AimBehaviour.h"
 #include "player/Player.h"
 
 namespace app {
 
 using engine::GamepadButton;
+using engine::Vec2;
 using engine::Vec3;
 
 namespace {
@@ -39,8 +42,9 @@ constexpr float gunRange = 8.0f;          // metres: the rifle gunmen fire from 
 constexpr float shootNear = 9.5f, shootFar = 16.0f;  // metres from an enemy within which the pilot shoots
 constexpr float shootStandOff = 13.0f;    // metres from the enemy the pilot walks to when out of that band
 constexpr float enemyChest = 1.1f;        // metres above an enemy's feet where the fireball goes
-constexpr float fireGap = 1.05f;          // s between fireballs: the hero makes one a second
-constexpr float carRefresh = 2.0f;        // s between looks for the getaway cars
+constexpr float clickGap = 1.05f;
+constexpr float carRefresh = 2.0f;        // s between looks for the getaway cars         // s between fireballs: the hero makes one a second
+const Vec2 pointerScreen{1280, 720};      // the screen the pilot's pointer presses are laid out on
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -140,7 +144,7 @@ void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) 
     const float flight = fireballDelay + toFlank / fireballSpeed;
     const float frame = engine.time().deltaTime;
     if (arrival <= flight && arrival > flight - frame && degreesOff(*camera_, aimPoint) < fireballOnTarget)
-        pressFire(engine);
+        clickFire(engine);
 }
 
 // The spot under `spots` nearest the car's route, and the place on the route straight across from it.
@@ -255,7 +259,7 @@ void Pilot::shoot(engine::Engine& engine, const engine::SceneObject* group) {
         target = feet + trackedVelocity_ * flight + Vec3{0, enemyChest, 0};
     }
     aimAt(target);
-    if (degreesOff(*camera_, target) < fireballOnTarget * 2 && distance > gunRange) pressFire(engine);
+    if (degreesOff(*camera_, target) < fireballOnTarget * 2 && distance > gunRange) clickFire(engine);
 }
 
 // Where the hero's fireballs leave his hand.
@@ -266,13 +270,23 @@ Vec3 Pilot::launchPoint() const {
     return heroPosition() + Vec3{0, 1.2f, 0};
 }
 
-// Pulls the pad's fire trigger, as a pad player does, at most once per fireball the hero can make; the game
-// throws only while the hero aims.
-void Pilot::pressFire(engine::Engine& engine) {
+// Clicks the HUD's Fire button (shown while aiming) with the pointer, as a player at the mouse does, at most
+// once per fireball the hero can make.
+void Pilot::clickFire(engine::Engine& engine) {
     const double now = engine.time().time;
-    if (now - firePressed_ < fireGap) return;
-    firePressed_ = now;
-    tap(GamepadButton::RightTrigger);
+    if (now - fireClicked_ < clickGap) return;
+    if (!fireButton_) fireButton_ = engine.activeScene().find("HUD/Canvas/Controls/PlayerControls/Shoot");
+    auto* pointers = engine.system<engine::PointerDispatcher>();
+    if (!fireButton_ || !fireButton_->activeInHierarchy() || !pointers) return;
+    // The button's rect on the pointer's screen, from where two screen points fall in it.
+    const auto low = engine::elementPoint(*fireButton_, pointerScreen, {0, 0});
+    const auto high = engine::elementPoint(*fireButton_, pointerScreen, {1, 1});
+    if (!low || !high || high->x == low->x || high->y == low->y) return;
+    const Vec2 size = Vec2{1, 1} / (*high - *low);
+    const Vec2 centre = -*low * size + size * 0.5f;
+    fireClicked_ = now;
+    pointers->press(engine::mousePointer, centre, pointerScreen);
+    pointers->release(engine::mousePointer, centre, pointerScreen);
 }
 
 }  // namespace app
