@@ -19,7 +19,6 @@ namespace {
 constexpr int shootingHash = Animator::stringToHash("Shooting");
 constexpr int fightHash = Animator::stringToHash("Fight");
 constexpr int stunnedHash = Animator::stringToHash("Stunned");
-constexpr float turnRate = 10;      // fraction of the remaining turn per second
 constexpr float punchHeight = 1;    // the punch ray starts this far above the enemy's feet
 constexpr float punchReach = 2;
 }  // namespace
@@ -67,14 +66,6 @@ void AdvancedEnemy::update() {
         meleeProcessing();
     else
         shooting();
-}
-
-void AdvancedEnemy::turnTowardsTarget() {
-    Vec3 direction = target->position() - transform().position();
-    direction.y = 0;
-    if (glm::length(direction) < math::epsilon) return;
-    const float share = std::min(1.0f, clock().deltaTime * turnRate);
-    transform().setRotation(glm::slerp(transform().rotation(), math::lookRotation(direction), share));
 }
 
 void AdvancedEnemy::meleeProcessing() {

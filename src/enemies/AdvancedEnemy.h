@@ -69,7 +69,6 @@ private:
     const engine::Time& clock() const { return Component::time(); }
     engine::Routine awareness();
     engine::Routine stunRoutine();
-    void turnTowardsTarget();
     void meleeProcessing();
     void shooting();
     void fire();

@@ -1,7 +1,10 @@
 #include "enemies/Enemy.h"
 
+#include <algorithm>
+
 #include "platform/animation/Animator.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/physics/Collider.h"
@@ -10,7 +13,8 @@ namespace game {
 
 namespace {
 constexpr float staggerFade = 0.25f;
-}
+constexpr float turnRate = 10;  // fraction of the remaining turn per second
+}  // namespace
 
 // No dead check: once dead the enemy's collider is off, so the hero's rays and fireballs no longer reach it.
 void Enemy::TakeDamage(int amount, bool /*isProjectile*/) {
@@ -28,6 +32,15 @@ void Enemy::Die() {
 }
 
 void Enemy::SetTarget(engine::Transform* t) { target = t; }
+
+void Enemy::turnTowardsTarget() {
+    if (!target) return;
+    engine::Vec3 direction = target->position() - transform().position();
+    direction.y = 0;
+    if (glm::length(direction) < engine::math::epsilon) return;
+    const float share = std::min(1.0f, time().deltaTime * turnRate);
+    transform().setRotation(glm::slerp(transform().rotation(), engine::math::lookRotation(direction), share));
+}
 
 void Enemy::describe(engine::TypeBuilder<Enemy>& t) {
     t.field("animator", &Enemy::animator).field("HP", &Enemy::HP).field("Damage", &Enemy::Damage)

@@ -35,6 +35,9 @@ public:
 
 protected:
     Enemy() = default;
+    // Turns on the ground plane towards the target, a fixed share of the remaining angle per second and never
+    // past it; without a target, or with one straight above or below, it keeps its heading.
+    void turnTowardsTarget();
 };
 
 }  // namespace game

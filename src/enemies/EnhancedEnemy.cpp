@@ -22,7 +22,6 @@ namespace {
 constexpr int moveHash = Animator::stringToHash("move");
 constexpr int velocityHash = Animator::stringToHash("velocity");
 constexpr int shootingHash = Animator::stringToHash("Shooting");
-constexpr float turnRate = 10;  // fraction of the remaining turn per second
 constexpr float punchHeight = 1;
 constexpr float punchReach = 2;
 }  // namespace
@@ -90,14 +89,6 @@ void EnhancedEnemy::ShooterProcessing() {
         stateMachine.ChangeState(&chaseState);
     }
     // Closer than fightRange: it keeps turning but holds its fire.
-}
-
-void EnhancedEnemy::turnTowardsTarget() {
-    Vec3 direction = target->position() - transform().position();
-    direction.y = 0;
-    if (glm::length(direction) < math::epsilon) return;
-    const float share = std::min(1.0f, clock().deltaTime * turnRate);
-    transform().setRotation(glm::slerp(transform().rotation(), math::lookRotation(direction), share));
 }
 
 void EnhancedEnemy::Shoot() {

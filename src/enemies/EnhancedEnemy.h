@@ -66,7 +66,6 @@ public:
 private:
     // The engine's clock; the field `time` hides Component::time().
     const engine::Time& clock() const { return Component::time(); }
-    void turnTowardsTarget();
 };
 
 }  // namespace game

@@ -19,7 +19,6 @@ namespace {
 constexpr int fightingHash = Animator::stringToHash("fighting");
 constexpr int visionScanFrames = 10;
 constexpr int closeCheckFrames = 30;
-constexpr float turnRate = 10;  // fraction of the remaining turn per second
 constexpr float despawnDelay = 4;
 }  // namespace
 
@@ -69,17 +68,6 @@ void MeleeEnemy::OnUpdate() {
         nextAttackEvent = now + attackDelay;
         Attack();
     }
-}
-
-// Turns a fixed share of the remaining angle per second, never past the target direction; a target straight
-// above or below gives no direction to turn to.
-void MeleeEnemy::turnTowardsTarget() {
-    if (!target) return;
-    Vec3 direction = target->position() - transform().position();
-    direction.y = 0;
-    if (glm::length(direction) < math::epsilon) return;
-    const float share = std::min(1.0f, time().deltaTime * turnRate);
-    transform().setRotation(glm::slerp(transform().rotation(), math::lookRotation(direction), share));
 }
 
 void MeleeEnemy::Attack() {

@@ -51,7 +51,6 @@ public:
     static void describe(engine::TypeBuilder<MeleeEnemy>& t);
 
 private:
-    void turnTowardsTarget();
 
     engine::PhysicsWorld* physics_ = nullptr;
     std::vector<engine::Collider*> visionHits_;
