@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "interaction/Fire.h"
 #include "platform/graphics/ParticleSystem.h"
+#include "platform/input/GamepadSource.h"
+#include "platform/input/InputSources.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Ui.h"
 #include "player/FightBehaviour.h"
@@ -180,6 +183,65 @@ TEST_F(SandboxScene, FireballFliesTwentyFiveUnitsInFiveSecondsAndHitsAnEnemy) {
     EXPECT_EQ(hp - enemy.HP, 20);
     steps(1);
     EXPECT_TRUE(e.findObjectsOfType<Projectile>().empty());
+}
+
+// The fire key and the pad's fire button throw the fireball as the HUD's Fire button does: one per press while
+// aiming, none during a fireball's cycle, none without aiming, and from whatever key the controls bind to it.
+TEST_F(SandboxScene, TheFireKeyAndPadButtonThrowOneFireballPerPressOnlyWhileAiming) {
+    TouchInput& input = *e.system<TouchInput>();
+    auto* keyboard = input.source<KeyboardMouseSource>();
+    auto* pad = input.source<GamepadSource>();
+    const auto fireballs = [&] { return e.findObjectsOfType<Projectile>().size(); };
+    struct Press {
+        const char* name;
+        std::function<void(bool)> hold;
+    };
+    const Press presses[] = {
+        {"R key", [&](bool down) { down ? keyboard->press(KeyCode::R) : keyboard->release(KeyCode::R); }},
+        {"right trigger", [&](bool down) {
+             down ? pad->press(GamepadButton::RightTrigger) : pad->release(GamepadButton::RightTrigger);
+         }},
+    };
+    const auto pressOnce = [&](const Press& p) {
+        p.hold(true);
+        steps(1);
+        p.hold(false);
+        steps(1);
+    };
+    isolate(-1);
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.name);
+        for (Projectile* ball : e.findObjectsOfType<Projectile>()) e.destroy(ball->object());
+        steps(1);
+        ASSERT_FALSE(get<AimBehaviour>("Hero").aiming);
+        pressOnce(p);
+        seconds(1);
+        EXPECT_EQ(fireballs(), 0u) << "not aiming";
+
+        aim();
+        pressOnce(p);
+        pressOnce(p);  // within the first fireball's cycle
+        seconds(1);
+        EXPECT_EQ(fireballs(), 1u);
+        pressOnce(p);
+        seconds(1);
+        EXPECT_EQ(fireballs(), 2u) << "a press after the cycle";
+        tap(KeyCode::End);
+    }
+
+    InputBindings rebound = input.bindings();
+    rebound.find("fire")->keys = {KeyCode::T};
+    input.setBindings(rebound);
+    for (Projectile* ball : e.findObjectsOfType<Projectile>()) e.destroy(ball->object());
+    aim();
+    pressOnce(presses[0]);
+    seconds(1);
+    EXPECT_EQ(fireballs(), 0u) << "R no longer fires";
+    keyboard->press(KeyCode::T);
+    steps(1);
+    keyboard->release(KeyCode::T);
+    seconds(1);
+    EXPECT_EQ(fireballs(), 1u) << "the key it was rebound to";
 }
 
 TEST_F(SandboxScene, MeleeEnemyWalksRoundACrateStrikesEveryAttackDelayAndDespawnsAfterDying) {

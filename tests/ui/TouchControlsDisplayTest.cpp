@@ -92,6 +92,18 @@ TEST_F(DesktopHud, AHintHidesWithTheButtonItStandsFor) {
     EXPECT_TRUE(e.get<Text>("HUD/Canvas/KeyHints/Jump/Label").enabled());
 }
 
+// The Fire button shows only while the hero aims, and its hint with it.
+TEST_F(DesktopHud, TheFireHintShowsWithTheFireButtonWhileAiming) {
+    EXPECT_FALSE(e.get<Text>("HUD/Canvas/KeyHints/Fire/Label").enabled()) << "not aiming";
+    e.at("HUD/Canvas/Controls/PlayerControls/Shoot").setActive(true);
+    e.frames(1);
+    EXPECT_TRUE(e.get<Text>("HUD/Canvas/KeyHints/Fire/Label").enabled());
+    EXPECT_EQ(hint("Fire"), "R  Fire");
+    input->source<GamepadSource>()->press(GamepadButton::East);
+    e.frames(1);
+    EXPECT_EQ(hint("Fire"), "RightTrigger  Fire");
+}
+
 // The hints stand in the bottom right, where the dialogue panel and the subtitle line show: they give way to
 // both, and come back when they close.
 TEST_F(DesktopHud, HintsGiveWayToTheDialoguePanelAndTheSubtitles) {
