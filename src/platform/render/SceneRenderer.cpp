@@ -19,6 +19,26 @@ namespace engine {
 
 namespace {
 
+// Shadows darken what is drawn already, each pixel once: the stencil counts the shadows laid on it, so
+// overlapping ones do not darken twice, and they write no depth.
+void beginShadowPass() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+}
+
+void endShadowPass() {
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
+
 // Mesa's software renderer pays for every instruction of a fragment shader once per pixel, so the 3D shaders
 // light and colour per vertex and leave the fragment shaders a texture fetch and the fog.
 
@@ -585,21 +605,11 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
 }
 
 void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 0, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    beginShadowPass();
     setCommonUniforms(shadowShader_, view, light);
     for (auto& b : batches_)
         if (!b->shadows.instances.empty()) b->shadows.draw(b->coarse ? *b->coarse : *b->mesh);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    endShadowPass();
 }
 
 void SceneRenderer::drawBlobs(const GraphicsWorld& world, const FrameView& view, const Lighting& light) {
@@ -615,21 +625,11 @@ void SceneRenderer::drawBlobs(const GraphicsWorld& world, const FrameView& view,
     if (blobs_.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, blobBuffer_.get());
     gl::uploadGrowing(GL_ARRAY_BUFFER, blobCapacity_, blobs_.data(), blobs_.size() * sizeof(BlobInstance));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glEnable(GL_STENCIL_TEST);
-    glStencilFunc(GL_EQUAL, 0, 0xff);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    beginShadowPass();
     setCommonUniforms(blobShader_, view, light);
     glBindVertexArray(blobArray_.get());
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(blobs_.size()));
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    glDepthFunc(GL_LESS);
+    endShadowPass();
 }
 
 void SceneRenderer::drawParticles(const GraphicsWorld& world, const FrameView& view, const Lighting& light) {
