@@ -54,7 +54,9 @@ TEST(AutoplayGame, GoesThroughTheFrontDoorAndPlaysTheLevelsInOrder) {
     EXPECT_EQ(stored->getInt("Level"), std::min(completed, levelCount - 1));
     for (int level = 1; level < levelCount; ++level)
         EXPECT_EQ(stored->getInt("UnlockLevel" + std::to_string(level)), level <= completed ? 1 : 0) << level;
-    if (completed > 0) EXPECT_GT(stored->getInt("Cash"), 0);
+    if (completed > 0) {
+        EXPECT_GT(stored->getInt("Cash"), 0);
+    }
 }
 
 }  // namespace

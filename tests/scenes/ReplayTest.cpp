@@ -21,6 +21,16 @@ std::vector<std::pair<long long, std::string>> stateHashes(const std::filesystem
     return hashes;
 }
 
+// Runs the program headless with its own data directory and trace under `dir`: the state hashes it traced.
+std::vector<std::pair<long long, std::string>> runTraced(const TempDir& dir, const std::string& name,
+                                                         const std::string& args) {
+    const auto trace = dir.path / (name + ".jsonl");
+    const ProgramResult r = runProgram("--headless --data-dir " + (dir.path / name).string() + " --trace " +
+                                       trace.string() + " " + args);
+    EXPECT_EQ(r.status, 0) << name << "\n" << r.err;
+    return stateHashes(trace);
+}
+
 // Walks forward, turns with the look keys, sprints, jumps and punches.
 const char* script = "20:W:down 60:LeftShift:down 90:Space:down 92:Space:up 120:D:down 150:Home:down 152:Home:up "
                      "180:D:up 200:LeftShift:up 240:F:down 242:F:up 300:W:up";
@@ -28,21 +38,14 @@ const char* script = "20:W:down 60:LeftShift:down 90:Space:down 92:Space:up 120:
 TEST(Replay, PlaysARecordedSandboxRunBackToTheSameStateHashes) {
     TempDir dir;
     const auto recording = dir.path / "run.jsonl";
-    auto run = [&](const std::string& name, const std::string& args) {
-        const auto trace = dir.path / (name + ".jsonl");
-        const ProgramResult r = runProgram("--headless --data-dir " + (dir.path / name).string() + " --trace " +
-                                           trace.string() + " " + args);
-        EXPECT_EQ(r.status, 0) << name << "\n" << r.err;
-        return stateHashes(trace);
-    };
-    const auto recorded = run("record", "--scene Sandbox --frames 360 --input-script \"" + std::string(script) +
-                                            "\" --record-input " + recording.string());
+    const auto recorded = runTraced(dir, "record", "--scene Sandbox --frames 360 --input-script \"" +
+                                                       std::string(script) + "\" --record-input " + recording.string());
     ASSERT_EQ(recorded.size(), 360 / 60 + 1) << "every 60 frames and at the end";
     EXPECT_EQ(recorded.back().first, 360);
-    EXPECT_EQ(run("replay1", "--replay " + recording.string()), recorded);
-    EXPECT_EQ(run("replay2", "--replay " + recording.string()), recorded);
+    EXPECT_EQ(runTraced(dir, "replay1", "--replay " + recording.string()), recorded);
+    EXPECT_EQ(runTraced(dir, "replay2", "--replay " + recording.string()), recorded);
 
-    const auto idle = run("idle", "--scene Sandbox --frames 360");
+    const auto idle = runTraced(dir, "idle", "--scene Sandbox --frames 360");
     ASSERT_EQ(idle.size(), recorded.size());
     EXPECT_NE(idle.back(), recorded.back()) << "the hash sees the hero walk";
 }
@@ -52,20 +55,13 @@ TEST(Replay, PlaysARecordedSandboxRunBackToTheSameStateHashes) {
 TEST(Replay, PlaysThePilotsRecordedLevelBackWithoutThePilot) {
     TempDir dir;
     const auto recording = dir.path / "run.jsonl";
-    auto run = [&](const std::string& name, const std::string& args) {
-        const auto trace = dir.path / (name + ".jsonl");
-        const ProgramResult r = runProgram("--headless --data-dir " + (dir.path / name).string() + " --trace " +
-                                           trace.string() + " " + args);
-        EXPECT_EQ(r.status, 0) << name << "\n" << r.err;
-        return stateHashes(trace);
-    };
-    const auto recorded = run("pilot", "--scene-file " + (dataDir() / "scenes/PilotGoons.json").string() +
-                                           " --autoplay-level 0 --record-input " + recording.string());
+    const auto recorded = runTraced(dir, "pilot", "--scene-file " + (dataDir() / "scenes/PilotGoons.json").string() +
+                                                      " --autoplay-level 0 --record-input " + recording.string());
     ASSERT_GE(recorded.size(), 2u);
     std::ifstream file(recording);
     const std::string text{std::istreambuf_iterator<char>(file), {}};
     EXPECT_NE(text.find("\"type\":\"stick\""), std::string::npos) << "the pilot's stick is recorded";
-    EXPECT_EQ(run("replay", "--replay " + recording.string()), recorded);
+    EXPECT_EQ(runTraced(dir, "replay", "--replay " + recording.string()), recorded);
 }
 
 }  // namespace
