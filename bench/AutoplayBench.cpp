@@ -46,6 +46,12 @@ void BM_AutoplayLevel(benchmark::State& state) {
     state.counters["median_ms"] = frame.value("median", 0.0);
     state.counters["p99_ms"] = frame.value("p99", 0.0);
     state.counters["worst_ms"] = frame.value("worst", 0.0);
+    state.counters["worst_frame"] = frame.value("worstFrame", 0.0);
+    // Without the first frame, which starts the whole Gameplay scene.
+    const auto& later = report["frameAfterFirst"];
+    state.counters["later_p99_ms"] = later.value("p99", 0.0);
+    state.counters["later_worst_ms"] = later.value("worst", 0.0);
+    state.counters["later_worst_frame"] = later.value("worstFrame", 0.0);
     state.counters["game_s"] = report.value("frames", 0.0) / framesPerSecond;
     state.counters["complete"] = status == app::exitOk;
 }
