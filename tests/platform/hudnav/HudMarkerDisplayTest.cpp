@@ -40,7 +40,7 @@ struct Markers : ::testing::Test {
             SceneObject& m = display.transform().child(i)->object();
             if (!m.activeSelf()) continue;
             out.emplace_back(m.getComponent<RectTransform>()->anchorMin,
-                             m.transform().child(0)->object().getComponent<Text>()->text);
+                             m.transform().find("Label")->object().getComponent<Text>()->text);
         }
         return out;
     }
