@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/graphics/UiDrawList.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ constexpr int captionFontSize = 26;
 // The dark copies behind a label, one toward each corner, canvas units (1.3 pixels at 720 lines).
 constexpr std::array<Vec2, 4> outlineOffsets{Vec2{-2, -2}, Vec2{2, -2}, Vec2{-2, 2}, Vec2{2, 2}};
 constexpr Color outlineColor{0.02f, 0.03f, 0.06f, 0.85f};
+// Two markers closer than this (canvas units) would overlap: a label's width and its row's height.
+constexpr Vec2 overlap{200, 40};
 
 Text& addCaption(Engine& engine, SceneObject& marker, const char* name, Vec2 offset) {
     SceneObject& caption = engine.instantiateEmpty(name, &marker.transform());
@@ -98,11 +101,31 @@ void HudMarkerDisplay::show(Marker& m, const HudNavigationElement& element, floa
     }
 }
 
+float HudMarkerDisplay::clearOfPlaced(Vec2 at, Vec2 canvasSize) const {
+    const Vec2 p = at * canvasSize;
+    const float step = p.y > canvasSize.y / 2 ? -overlap.y : overlap.y;
+    float lift = 0;
+    // Each move clears one marker; moving further than once per placed marker is never needed.
+    for (std::size_t tries = 0; tries <= placed_.size(); ++tries) {
+        const auto covers = [&](Vec2 q) {
+            return std::abs(q.x - p.x) < overlap.x && std::abs(q.y - (p.y + lift)) < overlap.y;
+        };
+        if (std::none_of(placed_.begin(), placed_.end(), covers)) break;
+        lift += step;
+    }
+    return lift;
+}
+
 void HudMarkerDisplay::lateUpdate() {
     HudNavigationSystem* system = HudNavigationSystem::current();
     Camera* camera = system && system->playerCamera ? system->playerCamera.get() : Camera::main(engine());
     std::size_t shown = 0;
+    placed_.clear();
     if (system && camera) {
+        // The canvas's size in its own units on a screen of the camera's shape.
+        const Canvas* canvas = getComponentInParent<Canvas>();
+        const Vec2 screen{camera->aspect * 1000.0f, 1000.0f};
+        const Vec2 canvasSize = canvas ? screen / canvasScale(*canvas, screen) : screen;
         for (const HudNavigationElement* element : system->elements()) {
             const float distance = element->distanceToPlayer();
             if (!element->showIndicator || (element->hideWithinDistance > 0 && distance >= 0 &&
@@ -122,7 +145,9 @@ void HudMarkerDisplay::lateUpdate() {
             at = glm::clamp(at, Vec2{edgeMargin}, Vec2{1 - edgeMargin});
             Marker& m = marker(shown++);
             m.rect->anchorMin = m.rect->anchorMax = at;
-            m.rect->anchoredPosition = {0, 0};
+            const float lift = clearOfPlaced(at, canvasSize);
+            m.rect->anchoredPosition = {0, lift};
+            placed_.push_back(at * canvasSize + Vec2{0, lift});
             show(m, *element, distance);
             m.object->setActive(true);
         }
