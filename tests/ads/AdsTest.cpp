@@ -17,7 +17,6 @@ using game::AddsMain;
 
 namespace {
 
-constexpr const char* key = "1a2b3c4d5";
 const int watchFrames = static_cast<int>(InGameAdService::rewardedSeconds * 60) + 2;
 
 // An ad service whose readiness the test sets, counting what is shown.
@@ -44,7 +43,7 @@ struct AdsScene : GameEngine {
         return s;
     }
     InGameAdService& inGameAds(AdMode mode = AdMode::Ready) {
-        return useAds(std::make_unique<InGameAdService>(mode, key, log()));
+        return useAds(std::make_unique<InGameAdService>(mode, adKey, log()));
     }
     AddsMain& addsMain(int rewardCash) {
         SceneObject& o = activeScene().createObject("AddsMain", nullptr, false);

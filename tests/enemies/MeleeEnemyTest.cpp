@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "enemies/CombatArena.h"
+#include "platform/navigation/NavFixture.h"
 
 using namespace test;
 using game::MeleeEnemy;
 
 namespace {
-
-float flatDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
 bool punching(const MeleeEnemy& m) {
     const Animator& a = *m.animator;

@@ -171,13 +171,13 @@ TEST(GenericNPC, EachEnableDrawsPoseOneTwoOrThreeAndNeverFour) {
     EXPECT_EQ(poses, (std::set<float>{1, 2, 3}));
 }
 
-struct Challenge {
+struct ThrowRange {
     CombatArena a;
     ProjectileMotion* launcher = nullptr;
     Spwan* spawner = nullptr;
     targetScript* target = nullptr;
 
-    Challenge() {
+    ThrowRange() {
         launcher = a.object("Launcher", {0, 0, 2}, 0, [](SceneObject& o) { o.addComponent<ProjectileMotion>(); })
                        .getComponent<ProjectileMotion>();
         nlohmann::json ball = {{"name", "Ball"}, {"components", {{{"type", "Rigidbody"}}, {{"type", "SphereCollider"}}}}};
@@ -193,7 +193,7 @@ struct Challenge {
 };
 
 TEST(Spwan, TheBallHangsStillAtTheSpawnerAndTheLauncherAims) {
-    Challenge c;
+    ThrowRange c;
     c.a.frames(30);
     ASSERT_TRUE(c.spawner->ballRef);
     EXPECT_TRUE(glm::all(glm::epsilonEqual(c.spawner->ballRef->transform().position(), Vec3(0, 1.5f, 2), 1e-4f)));
@@ -211,7 +211,7 @@ TEST(Spwan, TheBallHangsStillAtTheSpawnerAndTheLauncherAims) {
 }
 
 TEST(targetScript, SwaysOneUnitEitherWayWhileAimingAndFreezesWhereItIsAfterAThrow) {
-    Challenge c;
+    ThrowRange c;
     float lowest = 10, highest = -10;
     for (int i = 0; i < 400; ++i) {  // 8 s, more than one period of 2 pi seconds
         c.a.frames(1);

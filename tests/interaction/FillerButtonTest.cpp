@@ -17,8 +17,6 @@ using game::SimpleButtonEvents;
 
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
-
 struct HoldButton : TestEngine {
     SceneObject& buttonObject = activeScene().createObject("Hold");
     SceneObject& fillObject = activeScene().createObject("Fill", &buttonObject.transform());

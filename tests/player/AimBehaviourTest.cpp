@@ -1,6 +1,7 @@
 // Aim mode: the toggle with its HUD and camera switches, turning and pitching with the look axes, the upper
 // body's twist toward the aim, and the rule that aiming holds only while it is the current behaviour.
 #include "HeroScene.h"
+#include "support/Near.h"
 
 using namespace test;
 
@@ -21,10 +22,6 @@ struct AimScene : HeroScene {
 
 struct AimBehaviourTest : ::testing::Test, AimScene {};
 
-// Degrees between two rotations.
-float degreesBetween(const Quat& a, const Quat& b) {
-    return glm::degrees(glm::angle(glm::normalize(a * glm::inverse(b))));
-}
 
 TEST_F(AimBehaviourTest, EndTogglesAimModeWithTheHudTheCameraAndTheAimBool) {
     tap(KeyCode::End);

@@ -15,20 +15,20 @@ using game::GenericBehaviour;
 
 namespace {
 
-struct Walker : GenericBehaviour {
+struct CountingWalker : GenericBehaviour {
     int steps = 0, lates = 0, overrides = 0;
     void LocalFixedUpdate() override { ++steps; }
     void LocalLateUpdate() override { ++lates; }
     void OnOverride() override { ++overrides; }
 };
-struct Flier : Walker {};
+struct Flier : CountingWalker {};
 
 struct BasicBehaviourTest : PhysicsTest {
     TouchInput& input = engine.addSystem<TouchInput>();
     VirtualControls& controls = input.addSource<VirtualControls>();
     SceneObject* hero = nullptr;
     BasicBehaviour* manager = nullptr;
-    Walker* walker = nullptr;
+    CountingWalker* walker = nullptr;
     Flier* flier = nullptr;
 
     void SetUp() override {
@@ -38,7 +38,7 @@ struct BasicBehaviourTest : PhysicsTest {
             o.addComponent<Rigidbody>().setFreezeRotation({true, true, true});
             o.addComponent<Animator>().setController(engine.assets().get<AnimatorController>("Mover"));
             manager = &o.addComponent<BasicBehaviour>();
-            walker = &o.addComponent<Walker>();
+            walker = &o.addComponent<CountingWalker>();
             flier = &o.addComponent<Flier>();
             SceneObject& feet = engine.instantiateEmpty("Feet", &o.transform());
             feet.transform().setLocalPosition({0, -1, 0});
@@ -58,7 +58,7 @@ TEST_F(BasicBehaviourTest, BehaviourCodesAreStablePerClassDistinctAndPositive) {
     EXPECT_GT(walker->GetBehaviourCode(), 0);
     EXPECT_GT(flier->GetBehaviourCode(), 0);
     EXPECT_NE(walker->GetBehaviourCode(), flier->GetBehaviourCode());
-    EXPECT_EQ(walker->GetBehaviourCode(), GenericBehaviour::codeOf(typeid(Walker)));
+    EXPECT_EQ(walker->GetBehaviourCode(), GenericBehaviour::codeOf(typeid(CountingWalker)));
     EXPECT_TRUE(walker->AllowSprint());
     EXPECT_EQ(walker->behaviour, manager);
 }

@@ -12,7 +12,7 @@ using namespace test;
 
 namespace {
 
-struct Shooter : Component, game::GunReloader {
+struct ReloadingShooter : Component, game::GunReloader {
     int reloads = 0;
     void ReloadGun() override { ++reloads; }
 };
@@ -33,7 +33,7 @@ TEST(ReloadingGun, LeavingTheReloadStateReloadsTheShootersGunOnce) {
     SceneObject& enemy = e.instantiateEmpty("Enemy");
     enemy.setActive(false);
     Animator& animator = reloadingAnimator(e, enemy);
-    Shooter& shooter = enemy.addComponent<Shooter>();
+    ReloadingShooter& shooter = enemy.addComponent<ReloadingShooter>();
     enemy.setActive(true);
 
     e.frames(2);

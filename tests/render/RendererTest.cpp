@@ -14,11 +14,7 @@ namespace {
 
 // A test scene in the window, drawn a frame at a time.
 struct SceneWindow : WindowedEngine {
-    void load(const json& doc) {
-        auto scene = std::make_unique<Scene>(*this, "test");
-        SceneLoader(*this).buildScene(doc, "test.json", *scene);
-        activateScene(std::move(scene));
-    }
+    void load(const json& doc) { activateTestScene(*this, doc); }
     Frame frame() {
         step(1 / 60.0f);
         Frame f;

@@ -50,7 +50,7 @@ struct GameEngine : SettingsHolder, Engine {
         setSettings(store.get());
     }
     // The systems of a real run, with ads ready and the device online.
-    void addRunSystems() { app::addSystems(*this, {engine::AdMode::Ready, "1a2b3c4d5", true}); }
+    void addRunSystems() { app::addSystems(*this, {engine::AdMode::Ready, adKey, true}); }
     StoredSettings& prefs() { return *store; }
     // The object at `path` in the active scene, or else in the persistent one (the audio and ad singletons
     // survive loads); throws when neither has it.

@@ -92,6 +92,16 @@ inline void registerTestTypes() {
 
 inline std::filesystem::path dataDir() { return SKYLINE_TEST_DATA; }
 
+inline constexpr float frame = 1.0f / 60.0f;  // one frame at the display's rate
+inline constexpr const char* adKey = "1a2b3c4d5";  // the ad key of a test run: one the ad service accepts
+
+// Builds a scene from a scene document and makes it the active one.
+inline void activateTestScene(Engine& e, const nlohmann::json& doc) {
+    auto scene = std::make_unique<Scene>(e, "test");
+    SceneLoader(e).buildScene(doc, "test.json", *scene);
+    e.activateScene(std::move(scene));
+}
+
 // An engine over the test data folder (tests/data) with the test types registered.
 inline ProjectSettings testProject() {
     ProjectSettings p;

@@ -9,7 +9,6 @@ using namespace test;
 
 namespace {
 
-constexpr const char* key = "1a2b3c4d5";
 
 TEST(InGameAds, ModesDecideWhatIsReadyAndWhatFails) {
     struct Case {
@@ -25,7 +24,7 @@ TEST(InGameAds, ModesDecideWhatIsReadyAndWhatFails) {
     };
     for (const Case& c : cases) {
         Log log;
-        InGameAdService ads(c.mode, key, log);
+        InGameAdService ads(c.mode, adKey, log);
         EXPECT_TRUE(ads.started());
         EXPECT_EQ(ads.isInterstitialReady(), c.ready);
         EXPECT_EQ(ads.isRewardedReady(), c.ready);
@@ -40,7 +39,7 @@ TEST(InGameAds, ModesDecideWhatIsReadyAndWhatFails) {
         }
     }
     Log log;
-    InGameAdService failing(AdMode::Failing, key, log);
+    InGameAdService failing(AdMode::Failing, adKey, log);
     EXPECT_THROW(failing.loadBanner(), AdError);
     EXPECT_TRUE(log.contains("the banner failed to load"));  // the wrapper's own attempt at start is logged
 }
@@ -61,7 +60,7 @@ TEST(InGameAds, WithoutAValidApplicationKeyNothingStarts) {
 
 TEST(InGameAds, TheInterstitialClosesByItselfAfterItsTime) {
     Log log;
-    InGameAdService ads(AdMode::Ready, key, log);
+    InGameAdService ads(AdMode::Ready, adKey, log);
     ads.showInterstitial();
     ASSERT_TRUE(ads.currentOverlay());
     EXPECT_EQ(ads.currentOverlay()->kind, AdOverlay::Kind::Interstitial);
@@ -75,7 +74,7 @@ TEST(InGameAds, TheInterstitialClosesByItselfAfterItsTime) {
 
 TEST(InGameAds, ARewardIsReportedOnlyWhenTheVideoRunsToItsEnd) {
     Log log;
-    InGameAdService ads(AdMode::Ready, key, log);
+    InGameAdService ads(AdMode::Ready, adKey, log);
     int rewards = 0;
     ads.showRewarded([&] { ++rewards; });
     EXPECT_FALSE(ads.isRewardedReady());
@@ -95,7 +94,7 @@ TEST(InGameAds, ARewardIsReportedOnlyWhenTheVideoRunsToItsEnd) {
 
 TEST(InGameAds, AFailingRewardReportIsLoggedAndTheServiceGoesOn) {
     Log log;
-    InGameAdService ads(AdMode::Ready, key, log);
+    InGameAdService ads(AdMode::Ready, adKey, log);
     ads.showRewarded([] { throw std::runtime_error("no cash"); });
     ads.advance(InGameAdService::rewardedSeconds);
     EXPECT_TRUE(log.contains("the reward report failed: no cash"));
@@ -104,7 +103,7 @@ TEST(InGameAds, AFailingRewardReportIsLoggedAndTheServiceGoesOn) {
 
 TEST(InGameAds, TheWrapperLoadsTheNextInterstitialWhenOneOpensClosesOrFails) {
     Log log;
-    InGameAdService ready(AdMode::Ready, key, log);
+    InGameAdService ready(AdMode::Ready, adKey, log);
     EXPECT_EQ(ready.interstitialLoads(), 1);  // preloaded at start
     ready.showInterstitial();
     EXPECT_EQ(ready.interstitialLoads(), 2);  // opened
@@ -112,14 +111,14 @@ TEST(InGameAds, TheWrapperLoadsTheNextInterstitialWhenOneOpensClosesOrFails) {
     ready.closeOverlay();
     EXPECT_EQ(ready.interstitialLoads(), 3);  // closed
 
-    InGameAdService failing(AdMode::Failing, key, log);
+    InGameAdService failing(AdMode::Failing, adKey, log);
     EXPECT_THROW(failing.showInterstitial(), AdError);
     EXPECT_EQ(failing.interstitialLoads(), 2);  // failed to show
 }
 
 TEST(InGameAds, BannerAndConsent) {
     Log log;
-    InGameAdService ads(AdMode::Ready, key, log);
+    InGameAdService ads(AdMode::Ready, adKey, log);
     EXPECT_FALSE(ads.consent());
     ads.destroyBanner();
     EXPECT_FALSE(ads.bannerShown());
@@ -137,7 +136,7 @@ TEST(InGameAds, BannerAndConsent) {
 
 TEST(InGameAds, TheAdSystemRunsOverlaysInRealTimeWhileTheGameIsPaused) {
     TestEngine e;
-    auto service = std::make_unique<InGameAdService>(AdMode::Ready, key, e.log());
+    auto service = std::make_unique<InGameAdService>(AdMode::Ready, adKey, e.log());
     InGameAdService& ads = *service;
     e.addSystem<AdSystem>(std::move(service));
     e.time().timeScale = 0.001f;

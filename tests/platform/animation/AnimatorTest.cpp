@@ -12,8 +12,6 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr float frame = 1.0f / 60.0f;
-
 struct AnimatorTest : ::testing::Test {
     AnimationEngine e;
     SceneObject& rig = makeSmallRig(e);

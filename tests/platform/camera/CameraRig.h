@@ -5,15 +5,10 @@
 #include "platform/camera/CameraSystem.h"
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/camera/VirtualCamera.h"
+#include "support/Near.h"
 #include "support/Probe.h"
 
 namespace test {
-
-inline void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 // The angle in degrees between two rotations.
 inline float angleBetween(const Quat& a, const Quat& b) {

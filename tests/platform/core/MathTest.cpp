@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Math.h"
+#include "support/Near.h"
 
 using namespace engine;
+using test::expectNear;
 
 namespace {
-
-void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 TEST(Math, EulerTurnsVectorsByTheWorldConvention) {
     struct Case { Vec3 euler, in, out; };

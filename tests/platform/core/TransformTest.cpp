@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "support/Near.h"
 #include "support/Probe.h"
 
 using namespace test;
 
 namespace {
-
-void expectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
 
 TEST(Transform, WorldPoseFollowsParent) {
     TestEngine e;

@@ -8,15 +8,9 @@ using namespace test;
 namespace {
 
 // Builds a scene document into a fresh scene and brings it to life.
-void load(Engine& e, const json& doc) {
-    auto scene = std::make_unique<Scene>(e, "test");
-    SceneLoader(e).buildScene(doc, "test.json", *scene);
-    e.activateScene(std::move(scene));
-}
-
 TEST(SceneLoader, SetsFieldsOfEveryKind) {
     TestEngine e;
-    load(e, json::parse(R"({"objects": [
+    activateTestScene(e, json::parse(R"({"objects": [
       {"name": "Pivot", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2]}},
       {"name": "G", "layer": "Target", "tag": "Enemy", "components": [{"type": "Gadget",
         "flag": true, "count": -7, "speed": 2.5, "label": "hi", "offset": [1, 2, 3], "tint": "#ff000080",
@@ -49,7 +43,7 @@ TEST(SceneLoader, SetsFieldsOfEveryKind) {
 
 TEST(SceneLoader, BindsHooksByNameWithEachArgumentKind) {
     TestEngine e;
-    load(e, json::parse(R"({"objects": [
+    activateTestScene(e, json::parse(R"({"objects": [
       {"name": "Target", "components": [{"type": "SubGadget"}]},
       {"name": "Source", "components": [{"type": "Gadget", "onFire": [
         {"target": "Target", "component": "Gadget", "operation": "Ping"},
@@ -78,7 +72,7 @@ TEST(SceneLoader, BindsHooksByNameWithEachArgumentKind) {
 
 TEST(SceneLoader, TemplatesCopyWithOverridesAndResolveInsideThemselves) {
     TestEngine e;
-    load(e, json::parse(R"({"objects": [
+    activateTestScene(e, json::parse(R"({"objects": [
       {"name": "Anchor"},
       {"template": "Turret", "name": "Left", "transform": {"position": [-5, 0, 0]},
        "overrides": [{"object": "Barrel", "type": "Gadget", "count": 9, "other": "Anchor"}]}
@@ -103,7 +97,7 @@ TEST(SceneLoader, TemplatesCopyWithOverridesAndResolveInsideThemselves) {
 
 TEST(SceneLoader, TemplateOverridesHangNewChildrenFromInnerObjects) {
     TestEngine e;
-    load(e, json::parse(R"({"objects": [
+    activateTestScene(e, json::parse(R"({"objects": [
       {"template": "Turret", "name": "T",
        "overrides": [{"object": "Barrel", "children": [{"name": "Scope", "components": [{"type": "Gadget", "other": "T"}]}]}]}
     ]})"));
@@ -155,7 +149,7 @@ TEST_P(BadSceneFiles, AreLoadErrorsNamingFileObjectAndField) {
     TestEngine e;
     SceneObject& before = e.instantiateEmpty("Before");
     try {
-        load(e, json::parse(c.document));
+        activateTestScene(e, json::parse(c.document));
         FAIL() << "loaded";
     } catch (const LoadError& err) {
         ASSERT_FALSE(err.issues().empty());

@@ -7,16 +7,13 @@
 #include <fstream>
 #include <random>
 
+#include "platform/graphics/DefaultFont.h"
 #include "platform/graphics/Font.h"
 
 using namespace engine;
+using test::font;
 
 namespace {
-
-const FontAtlas& font() {
-    static const std::unique_ptr<FontAtlas> f = FontAtlas::load(FontAtlas::defaultFont);
-    return *f;
-}
 
 struct Extent {
     Vec2 min{1e9f, 1e9f}, max{-1e9f, -1e9f};

@@ -3,16 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/graphics/Mesh.h"
+#include "support/Near.h"
 
 using namespace engine;
+using test::expectNear;
 
 namespace {
-
-void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Every index names a vertex, normals have unit length, and every triangle that has an area winds so that
 // cross(b - a, c - a) points against its vertices' normals.

@@ -2,21 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/UiDrawList.h"
+#include "platform/graphics/DefaultFont.h"
+#include "support/Near.h"
 #include "support/Probe.h"
 
 using namespace test;
 
 namespace {
 
-const FontAtlas& font() {
-    static const std::unique_ptr<FontAtlas> f = FontAtlas::load(FontAtlas::defaultFont);
-    return *f;
-}
-
-void expectNear(Vec2 actual, Vec2 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 0.01f);
-    EXPECT_NEAR(actual.y, expected.y, 0.01f);
-}
+constexpr float pixel = 0.01f;  // how near a laid-out point must come
 
 // The height decides, unless the screen is narrower than the reference: then the width does, so the layout's
 // corners (health bar, goal panel, cash) never run into each other.
@@ -52,9 +46,9 @@ TEST(UiLayout, RectsFollowAnchorsPivotAndSize) {
         Vec2 pivot;
         const UiRect rect = layoutRect(r, parent, &pivot);
         SCOPED_TRACE(c.name);
-        expectNear(rect.min, c.min);
-        expectNear(rect.max, c.max);
-        expectNear(pivot, c.pivotPoint);
+        expectNear(rect.min, c.min, pixel);
+        expectNear(rect.max, c.max, pixel);
+        expectNear(pivot, c.pivotPoint, pixel);
     }
 }
 
@@ -96,7 +90,7 @@ TEST(UiDrawList, DrawsCanvasesInSortingOrderAndSkipsInactiveObjects) {
     const auto& q = ui.list.quads();
     ASSERT_EQ(q.size(), 3u) << "back fill, panel, bar; nothing green; no text without a font";
     EXPECT_EQ(q[0].color, (Color{0, 0, 1, 1})) << "the lower sorting order first";
-    expectNear(q[0].corners[2], {1280, 720});
+    expectNear(q[0].corners[2], {1280, 720}, pixel);
     EXPECT_EQ(q[1].shape, UiShape::Rounded);
     EXPECT_FLOAT_EQ(ui.find("Hud")->getComponent<Canvas>()->scaleFactor, 2.0f / 3);
 }
@@ -106,8 +100,8 @@ TEST(UiDrawList, ScalesRectsAndCarriesAlphaFillAndTransforms) {
     ui.build(nullptr);
     const UiQuad& panel = ui.list.quads()[1];
     // 50 canvas units in from each edge of a 1920 x 1080 canvas, at 2/3 of a pixel per unit.
-    expectNear(panel.corners[0], {100.0f / 3, 100.0f / 3});
-    expectNear(panel.corners[2], {1280 - 100.0f / 3, 720 - 100.0f / 3});
+    expectNear(panel.corners[0], {100.0f / 3, 100.0f / 3}, pixel);
+    expectNear(panel.corners[2], {1280 - 100.0f / 3, 720 - 100.0f / 3}, pixel);
     EXPECT_FLOAT_EQ(panel.color.a, 0.8f * 0.5f) << "sprite alpha times the group's";
     EXPECT_NEAR(panel.cornerRadius, 8, 1e-4) << "12 units";
 
@@ -116,9 +110,9 @@ TEST(UiDrawList, ScalesRectsAndCarriesAlphaFillAndTransforms) {
     EXPECT_EQ(bar.fillMethod, FillMethod::Horizontal);
     EXPECT_FLOAT_EQ(bar.fillAmount, 0.25f);
     // From (60, 60) units; the x scale of 2 doubles the width about the bottom-left pivot.
-    expectNear(bar.corners[0], {40, 40});
-    expectNear(bar.corners[2], {(60 + 400) * 2.0f / 3, 80 * 2.0f / 3});
-    expectNear(bar.size, {400 * 2.0f / 3, 20 * 2.0f / 3});
+    expectNear(bar.corners[0], {40, 40}, pixel);
+    expectNear(bar.corners[2], {(60 + 400) * 2.0f / 3, 80 * 2.0f / 3}, pixel);
+    expectNear(bar.size, {400 * 2.0f / 3, 20 * 2.0f / 3}, pixel);
 
     ui.find("Hud/Panel")->getComponent<CanvasGroup>()->alpha = 0;
     ui.build(nullptr);

@@ -35,17 +35,17 @@ struct SplineFixture : ::testing::Test {
     void frames(int n) { e.runFrames(n, 0.02f); }
 };
 
-bool near(Vec3 a, Vec3 b, float tolerance) { return glm::length(a - b) < tolerance; }
+bool within(Vec3 a, Vec3 b, float tolerance) { return glm::length(a - b) < tolerance; }
 
 TEST_F(SplineFixture, AStraightPathIsMeasuredAndWalkedByArcLength) {
     SplinePath& p = path({{0, 0, 0}, {0, 0, 4}, {0, 0, 10}}, false, {1, 0, 0});
     EXPECT_NEAR(p.length(), 10, 1e-3);
-    EXPECT_TRUE(near(p.positionAt(7), {1, 0, 7}, 0.02f));
-    EXPECT_TRUE(near(p.tangentAt(7), {0, 0, 1}, 1e-3f));
+    EXPECT_TRUE(within(p.positionAt(7), {1, 0, 7}, 0.02f));
+    EXPECT_TRUE(within(p.tangentAt(7), {0, 0, 1}, 1e-3f));
     EXPECT_NEAR(p.distanceOfPoint(1), 4, 0.02f);
     // An open path holds its ends.
-    EXPECT_TRUE(near(p.positionAt(-3), {1, 0, 0}, 1e-4f));
-    EXPECT_TRUE(near(p.positionAt(25), {1, 0, 10}, 1e-4f));
+    EXPECT_TRUE(within(p.positionAt(-3), {1, 0, 0}, 1e-4f));
+    EXPECT_TRUE(within(p.positionAt(25), {1, 0, 10}, 1e-4f));
 }
 
 TEST_F(SplineFixture, AClosedPathPassesThroughEveryPointAndWrapsRound) {
@@ -56,10 +56,10 @@ TEST_F(SplineFixture, AClosedPathPassesThroughEveryPointAndWrapsRound) {
     EXPECT_LT(p.length(), 48);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(near(p.positionAt(p.distanceOfPoint(i)), square[i], 1e-3f));
+        EXPECT_TRUE(within(p.positionAt(p.distanceOfPoint(i)), square[i], 1e-3f));
     }
-    EXPECT_TRUE(near(p.positionAt(p.length() + 3), p.positionAt(3), 1e-3f));
-    EXPECT_TRUE(near(p.positionAt(-3), p.positionAt(p.length() - 3), 1e-3f));
+    EXPECT_TRUE(within(p.positionAt(p.length() + 3), p.positionAt(3), 1e-3f));
+    EXPECT_TRUE(within(p.positionAt(-3), p.positionAt(p.length() - 3), 1e-3f));
     // Equal steps of arc length are equal steps along the curve, wherever the samples fall.
     const float step = p.length() / 40;
     for (int i = 0; i < 40; ++i)
@@ -69,7 +69,7 @@ TEST_F(SplineFixture, AClosedPathPassesThroughEveryPointAndWrapsRound) {
 TEST_F(SplineFixture, APathOfOnePointStaysAtItsObjectAndSaysSo) {
     SplinePath& p = path({{3, 0, 0}}, false, {5, 0, 0});
     EXPECT_EQ(p.length(), 0);
-    EXPECT_TRUE(near(p.positionAt(2), {5, 0, 0}, 1e-6f));
+    EXPECT_TRUE(within(p.positionAt(2), {5, 0, 0}, 1e-6f));
     EXPECT_TRUE(e.log().contains("SplinePath on 'Path': needs at least 2 points, has 1"));
 }
 
@@ -80,10 +80,10 @@ TEST_F(SplineFixture, TheFollowerMovesAtItsSpeedFacingAlongAndStopsAtTheEnd) {
     int ends = 0;
     f.onEnd.addListener([&] { ++ends; });
     frames(50);
-    EXPECT_TRUE(near(f.transform().position(), {5, 0, 0}, 0.01f));
-    EXPECT_TRUE(near(f.transform().forward(), {1, 0, 0}, 1e-3f));
+    EXPECT_TRUE(within(f.transform().position(), {5, 0, 0}, 0.01f));
+    EXPECT_TRUE(within(f.transform().forward(), {1, 0, 0}, 1e-3f));
     frames(60);
-    EXPECT_TRUE(near(f.transform().position(), {10, 0, 0}, 1e-4f));
+    EXPECT_TRUE(within(f.transform().position(), {10, 0, 0}, 1e-4f));
     EXPECT_TRUE(f.paused());
     EXPECT_EQ(ends, 1);
 }
@@ -124,10 +124,10 @@ TEST_F(SplineFixture, SetPathStartsOverAtTheNewPathsBeginning) {
     frames(20);
     f.SetPath(&b);
     EXPECT_EQ(f.distance, 0);
-    EXPECT_TRUE(near(f.transform().position(), {0, 0, 50}, 1e-4f));
+    EXPECT_TRUE(within(f.transform().position(), {0, 0, 50}, 1e-4f));
     frames(10);
-    EXPECT_TRUE(near(f.transform().position(), {0, 0, 51}, 0.01f));
-    EXPECT_TRUE(near(f.transform().forward(), {0, 0, 1}, 1e-3f));
+    EXPECT_TRUE(within(f.transform().position(), {0, 0, 51}, 0.01f));
+    EXPECT_TRUE(within(f.transform().forward(), {0, 0, 1}, 1e-3f));
 }
 
 TEST_F(SplineFixture, MarkersFireOnceEachTimeTheirPointIsPassed) {

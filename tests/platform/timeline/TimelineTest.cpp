@@ -8,12 +8,6 @@ using namespace test;
 
 namespace {
 
-void load(Engine& e, const json& doc) {
-    auto scene = std::make_unique<Scene>(e, "test");
-    SceneLoader(e).buildScene(doc, "test.json", *scene);
-    e.activateScene(std::move(scene));
-}
-
 std::string problemsOf(const char* doc) {
     TestEngine e;
     try {
@@ -63,7 +57,7 @@ struct DirectorScene : ::testing::Test {
     Gadget* cues = nullptr;
 
     DirectorScene() {
-        load(e, json::parse(R"({"objects": [
+        activateTestScene(e, json::parse(R"({"objects": [
           {"name": "Director", "components": [{"type": "PlayableDirector", "playableAsset": "Shot"}]},
           {"name": "Shot", "active": false},
           {"name": "Camera"},
@@ -147,7 +141,7 @@ TEST(TimelineBindings, AreResolvedWhenTheSceneLoadsAndReportedThere) {
         const std::string doc = std::string(R"({"objects": [{"name": "Director", "components": [{"type": "PlayableDirector",
             "playableAsset": ")") + c.timeline + "\"}]}, " + c.objects + "]}";
         try {
-            load(e, json::parse(doc));
+            activateTestScene(e, json::parse(doc));
             ADD_FAILURE() << c.expected;
         } catch (const LoadError& error) {
             EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();

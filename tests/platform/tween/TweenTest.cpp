@@ -1,17 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/tween/Tween.h"
+#include "support/Near.h"
 #include "support/Probe.h"
 
 using namespace test;
 
 namespace {
 
-// The angle in degrees between two rotations.
-float degreesBetween(const Quat& a, const Quat& b) {
-    const float d = std::min(1.0f, std::abs(glm::dot(a, b)));
-    return glm::degrees(2.0f * std::acos(d));
-}
 
 struct TweenFixture : ::testing::Test {
     TestEngine e;

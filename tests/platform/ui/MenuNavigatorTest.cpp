@@ -74,14 +74,14 @@ TEST(MenuInput, WorksWhileTheGamesControlsAreSuspended) {
     EXPECT_FALSE(m.touch.getKey(KeyCode::Space)) << "the game's own jump stays off";
 }
 
-struct Panel : Menus {
+struct ButtonPanel : Menus {
     SceneObject& panel = instantiateEmpty("Panel");
     MenuNavigator* nav = nullptr;
     std::vector<Button*> buttons;
     std::vector<std::string> clicks;
     RectTransform* highlight = nullptr;
 
-    explicit Panel(int count) {
+    explicit ButtonPanel(int count) {
         panel.setActive(false);
         SceneObject& frame = instantiateEmpty("Highlight", &panel.transform());
         highlight = &frame.addComponent<RectTransform>();
@@ -103,7 +103,7 @@ struct Panel : Menus {
 };
 
 TEST(MenuNavigator, ArrowsGoRoundTheButtonsThatReactAndConfirmClicksTheChosenOne) {
-    Panel p(3);
+    ButtonPanel p(3);
     EXPECT_EQ(p.nav->chosen(), p.buttons[0]);
     EXPECT_EQ(p.highlight->anchoredPosition, Vec2(0, 0));
     EXPECT_EQ(p.highlight->sizeDelta, Vec2(320, 100));
@@ -119,7 +119,7 @@ TEST(MenuNavigator, ArrowsGoRoundTheButtonsThatReactAndConfirmClicksTheChosenOne
 }
 
 TEST(MenuNavigator, ShowingThePanelAgainChoosesTheFirstAndNoReactingButtonHidesTheHighlight) {
-    Panel p(2);
+    ButtonPanel p(2);
     p.tap(KeyCode::DownArrow);
     ASSERT_EQ(p.nav->chosen(), p.buttons[1]);
     p.panel.setActive(false);

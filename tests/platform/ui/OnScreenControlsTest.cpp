@@ -6,6 +6,7 @@
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/PointerDispatcher.h"
 #include "platform/ui/Ui.h"
+#include "support/Near.h"
 #include "support/Probe.h"
 
 using namespace test;
@@ -48,11 +49,6 @@ struct ControlsUi : TestEngine {
     Vec2 knob() { return find("Hud/Stick/Knob")->getComponent<RectTransform>()->anchoredPosition; }
     Vec2 move() { return {input.getAxisRaw(Axis::Horizontal), input.getAxisRaw(Axis::Vertical)}; }
 };
-
-void expectNear(Vec2 actual, Vec2 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-}
 
 TEST(OnScreenStick, DeflectsWithThePointerFromItsCentreAndCentresOnRelease) {
     ControlsUi ui;

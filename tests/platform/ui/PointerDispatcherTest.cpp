@@ -12,7 +12,7 @@ using namespace test;
 
 namespace {
 
-std::vector<std::string>& journal() {
+std::vector<std::string>& pointerJournal() {
     static std::vector<std::string> j;
     return j;
 }
@@ -23,7 +23,7 @@ struct Tool : Component, PointerDownHandler, PointerUpHandler, PointerClickHandl
               EndDragHandler {
     std::vector<Vec2> drags;
     bool throwOnDown = false;
-    void note(const char* event) { journal().push_back(object().name() + "." + event); }
+    void note(const char* event) { pointerJournal().push_back(object().name() + "." + event); }
     void blocking(bool on) { object().getComponent<CanvasGroup>()->blocksRaycasts = on; }
     void onPointerDown(const PointerEvent&) override {
         note("down");
@@ -48,7 +48,7 @@ struct Tool : Component, PointerDownHandler, PointerUpHandler, PointerClickHandl
 
 struct Slot : Component, DropHandler {
     void onDrop(const PointerEvent& e) override {
-        journal().push_back(object().name() + ".drop " + (e.dragged ? e.dragged->name() : "nothing"));
+        pointerJournal().push_back(object().name() + ".drop " + (e.dragged ? e.dragged->name() : "nothing"));
     }
 };
 
@@ -59,7 +59,7 @@ struct PointerUi : TestEngine {
     static constexpr Vec2 screen{1920, 1080};
 
     PointerUi() {
-        journal().clear();
+        pointerJournal().clear();
         canvas.addComponent<Canvas>();
         element("Backdrop", {960, 540}, {1920, 1080});
     }
@@ -94,7 +94,7 @@ TEST(PointerEvents, ADragReleasedOverADropZoneEndsUpDropThenEndDrag) {
     ui.move({210, 205});
     ui.move({600, 200});
     ui.release({600, 200});
-    EXPECT_EQ(journal(), (Events{"Wrench.down", "Wrench.beginDrag", "Wrench.drag", "Wrench.drag", "Wrench.up",
+    EXPECT_EQ(pointerJournal(), (Events{"Wrench.down", "Wrench.beginDrag", "Wrench.drag", "Wrench.drag", "Wrench.up",
                                  "Wire.drop Wrench", "Wrench.endDrag"}))
         << "no click: the pointer let go over the wire, not the wrench";
     EXPECT_EQ(wrench.drags, (std::vector<Vec2>{{10, 5}, {390, -5}})) << "each drag carries the move since the last";
@@ -108,7 +108,7 @@ TEST(PointerEvents, ReleasedAwayFromAnyDropZoneTheDragJustEnds) {
     ui.press({200, 200});
     ui.move({900, 900});
     ui.release({900, 900});
-    EXPECT_EQ(journal(), (Events{"Wrench.down", "Wrench.beginDrag", "Wrench.drag", "Wrench.up", "Wrench.endDrag"}));
+    EXPECT_EQ(pointerJournal(), (Events{"Wrench.down", "Wrench.beginDrag", "Wrench.drag", "Wrench.up", "Wrench.endDrag"}));
 }
 
 TEST(PointerEvents, AClickNeedsTheReleaseOverThePressedElement) {
@@ -123,7 +123,7 @@ TEST(PointerEvents, AClickNeedsTheReleaseOverThePressedElement) {
 
     ui.press({200, 200});
     ui.release({200, 200});
-    EXPECT_EQ(journal(), (Events{"Wrench.down", "Wrench.up", "Wrench.click"})) << "no move, no drag";
+    EXPECT_EQ(pointerJournal(), (Events{"Wrench.down", "Wrench.up", "Wrench.click"})) << "no move, no drag";
 
     ui.press({650, 600});  // on the icon: its button takes the press
     ui.release({550, 600});
@@ -146,18 +146,18 @@ TEST(PointerEvents, WhatBlocksThePointerAndWhatLetsItThrough) {
     glass.getComponent<Image>()->raycastTarget = false;
     ui.press({200, 200});
     ui.release({200, 200});
-    EXPECT_EQ(journal().size(), 3u) << "an image that is no raycast target lets the pointer through";
+    EXPECT_EQ(pointerJournal().size(), 3u) << "an image that is no raycast target lets the pointer through";
 
-    journal().clear();
+    pointerJournal().clear();
     glass.getComponent<Image>()->raycastTarget = true;
     ui.press({200, 200});
     ui.release({200, 200});
-    EXPECT_TRUE(journal().empty()) << "a raycast target over the tool takes the pointer";
+    EXPECT_TRUE(pointerJournal().empty()) << "a raycast target over the tool takes the pointer";
 
     glass.addComponent<CanvasGroup>().blocksRaycasts = false;
     ui.press({200, 200});
     ui.release({200, 200});
-    EXPECT_EQ(journal().size(), 3u) << "a group that does not block lets it through again";
+    EXPECT_EQ(pointerJournal().size(), 3u) << "a group that does not block lets it through again";
 }
 
 TEST(PointerEvents, PointersAreIndependentAndCancellingLetsGoWithoutClickOrDrop) {
@@ -170,12 +170,12 @@ TEST(PointerEvents, PointersAreIndependentAndCancellingLetsGoWithoutClickOrDrop)
     ui.press({600, 200}, 2);  // a second press of a pointer already down is ignored
     ui.move({900, 200}, 2);
     ui.release({200, 200}, 1);
-    EXPECT_EQ(journal(), (Events{"Left.down", "Right.down", "Right.beginDrag", "Right.drag", "Left.up", "Left.click"}));
-    journal().clear();
+    EXPECT_EQ(pointerJournal(), (Events{"Left.down", "Right.down", "Right.beginDrag", "Right.drag", "Left.up", "Left.click"}));
+    pointerJournal().clear();
     ui.pointers.cancelAll();
-    EXPECT_EQ(journal(), (Events{"Right.up", "Right.endDrag"}));
+    EXPECT_EQ(pointerJournal(), (Events{"Right.up", "Right.endDrag"}));
     ui.release({900, 200}, 2);
-    EXPECT_EQ(journal().size(), 2u) << "a cancelled pointer's release is nothing";
+    EXPECT_EQ(pointerJournal().size(), 2u) << "a cancelled pointer's release is nothing";
 }
 
 TEST(PointerEvents, HandlersThatThrowOrGoAwayDoNotStopTheOthers) {
@@ -185,25 +185,25 @@ TEST(PointerEvents, HandlersThatThrowOrGoAwayDoNotStopTheOthers) {
     ui.press({200, 200});
     EXPECT_TRUE(ui.log().contains("pointer-down on Canvas/Wrench: jammed"));
     ui.release({200, 200});
-    EXPECT_EQ(journal(), (Events{"Wrench.down", "Wrench.up", "Wrench.click"}));
+    EXPECT_EQ(pointerJournal(), (Events{"Wrench.down", "Wrench.up", "Wrench.click"}));
 
-    journal().clear();
+    pointerJournal().clear();
     wrench.throwOnDown = false;
     ui.press({200, 200});
     wrench.setEnabled(false);
     ui.release({200, 200});
-    EXPECT_EQ(journal(), (Events{"Wrench.down"})) << "a disabled handler gets nothing";
+    EXPECT_EQ(pointerJournal(), (Events{"Wrench.down"})) << "a disabled handler gets nothing";
 
     wrench.setEnabled(true);
     Tool& other = ui.tool("Other", {600, 200});
     ui.element("Wire", {900, 200}, {100, 100}).addComponent<Slot>();
-    journal().clear();
+    pointerJournal().clear();
     ui.press({600, 200});
     ui.move({900, 200});
     ui.destroy(other.object());
     ui.frames(1);
     ui.release({900, 200});
-    EXPECT_EQ(journal(), (Events{"Other.down", "Other.beginDrag", "Other.drag", "Wire.drop nothing"}))
+    EXPECT_EQ(pointerJournal(), (Events{"Other.down", "Other.beginDrag", "Other.drag", "Wire.drop nothing"}))
         << "the destroyed tool gets nothing; the wire still takes the drop";
 }
 
