@@ -3,11 +3,10 @@
 //   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/skyline_bench --benchmark_filter=Render
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 
+#include "BenchScene.h"
 #include "GameTypes.h"
 #include "app/Controls.h"
 #include "app/Pilot.h"
@@ -136,14 +135,7 @@ struct ShippedRun {
 // Each process keeps its own settings (benches may run side by side) and one navigation cache for all its runs,
 // so a repetition does not build the scene's navigation mesh again; removed at exit.
 const std::filesystem::path& benchDirectory() {
-    static const struct Directory {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("skyline-render-bench-" + std::to_string(getpid()));
-        ~Directory() {
-            std::error_code ec;
-            std::filesystem::remove_all(path, ec);
-        }
-    } directory;
+    static const bench::TempDir directory;
     return directory.path;
 }
 
