@@ -331,8 +331,8 @@ struct SceneRenderer::Batch {
     // with the coarse mesh), then flat slabs lying on the ground (streets, pavements, the ground itself)
     // highest first, after every batch's standing things.
     InstanceList standing, small, floor, shadows;
-    float nearest = 0;   // view depth of the nearest standing instance
-    float floorTop = 0;  // height of the highest slab's top
+    float nearest = 0;      // view depth of the nearest standing instance
+    float floorBottom = 0;  // height of the lowest slab's top
     std::vector<Instance> unsorted;
     std::vector<std::pair<float, std::uint32_t>> standingOrder, smallOrder, floorOrder;  // sort key, index into unsorted
 };
@@ -544,7 +544,8 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         return order.empty() ? std::numeric_limits<float>::max() : order.front().first;
     };
     b.nearest = std::min(sortInto(b.standingOrder, b.standing), sortInto(b.smallOrder, b.small));
-    b.floorTop = -sortInto(b.floorOrder, b.floor);
+    sortInto(b.floorOrder, b.floor);
+    b.floorBottom = b.floorOrder.empty() ? 0 : -b.floorOrder.back().first;
     return true;
 }
 
@@ -600,7 +601,9 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
         }
     };
     drawAll(drawOrder_, &Batch::standing, [](const Batch* x, const Batch* y) { return x->nearest < y->nearest; });
-    drawAll(drawOrder_, &Batch::floor, [](const Batch* x, const Batch* y) { return x->floorTop > y->floorTop; });
+    // Batches of slabs go by their lowest slab, highest first: the batch holding the ground comes after the
+    // pavements and streets lying on it, whatever roofs it holds too, so the ground is shaded only where it shows.
+    drawAll(drawOrder_, &Batch::floor, [](const Batch* x, const Batch* y) { return x->floorBottom > y->floorBottom; });
     glDisable(GL_CULL_FACE);
 }
 
