@@ -1,6 +1,8 @@
 // The renderer inside the test program: batching of instanced meshes, the motion-blur pass and the menu panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "platform/camera/Camera.h"
@@ -123,6 +125,27 @@ TEST(Renderer, ShadesEachPixelOfTheFloorOnce) {
     const GLuint shaded = shadedFragments([&] { w.frame(); });
     EXPECT_GT(shaded, 320u * 180u) << "the pavement covers the view and the roof lies on it";
     EXPECT_LT(shaded, 320u * 180u * 11 / 10) << "the ground below the pavement is not shaded first";
+}
+
+// A black floor from just ahead of the camera to far beyond the fog's end, seen from 10 m up: each row of
+// pixels shows the floor at one depth, and its grey is the fog's amount there, though a single pair of triangles
+// reaches from before the fog's start to past its end.
+TEST(Renderer, FogFollowsTheDepthAcrossATriangleReachingPastItsStart) {
+    WindowedEngine w;
+    json air = {{"name", "Air"},
+                {"components", json::array({{{"type", "RenderSettings"}, {"fog", true}, {"fogColor", {1, 1, 1}},
+                                             {"fogStart", 40}, {"fogEnd", 160}}})}};
+    json floor = slab("Floor", {0, -0.5f, 1001}, {400, 1, 2000}, {0, 0, 0, 1});
+    floor["components"][1]["material"]["emissive"] = true;
+    w.load({{"objects", json::array({camera({0, 10, 0}), air, floor})}});
+    const Frame f = w.frame();
+    const float focal = 90 / std::tan(glm::radians(30.0f));
+    for (int row : {97, 105, 112, 120, 140, 179}) {
+        const float depth = 10 * focal / (static_cast<float>(row) + 0.5f - 90);
+        const int grey = static_cast<int>(std::lround(255 * std::clamp((depth - 40) / 120, 0.0f, 1.0f)));
+        EXPECT_TRUE(near(f.at(160, row), {grey, grey, grey}, 8))
+            << "row " << row << " at " << depth << " m: " << describe(f.at(160, row)) << ", not " << grey;
+    }
 }
 
 TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {

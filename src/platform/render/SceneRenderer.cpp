@@ -42,13 +42,19 @@ void endShadowPass() {
 // Mesa's software renderer pays for every instruction of a fragment shader once per pixel, so the 3D shaders
 // light and colour per vertex and leave the fragment shaders a texture fetch and the fog.
 
-// Linear fog over the distance along the view, from the depth the vertex shader passes on: 0 at the fog's
-// start, 1 at its end (uFog holds the scale and offset; both 0 without fog).
-const std::string fogGlsl = R"(
+// Linear fog over the distance along the view: 0 at the fog's start, 1 at its end (uFog holds the scale and
+// offset; both 0 without fog). The vertex shaders pass on the amount before clamping, which is linear in the
+// depth and so interpolated exactly; the fragment shaders only clamp it.
+const std::string fogVertexGlsl = R"(
 uniform vec2 uFog;
+out float vFog;
+float fogAmount(float depth) { return depth * uFog.x + uFog.y; }
+)";
+
+const std::string fogGlsl = R"(
 uniform vec3 uFogColor;
-in float vDepth;
-vec3 applyFog(vec3 color) { return mix(color, uFogColor, clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0)); }
+in float vFog;
+vec3 applyFog(vec3 color) { return mix(color, uFogColor, clamp(vFog, 0.0, 1.0)); }
 )";
 
 // The sky on a grid of cells over the screen, on the far plane so only pixels no mesh covers draw it.
@@ -101,7 +107,7 @@ uniform bool uEmissive;
 uniform vec3 uTowardsSun, uSun, uAmbient;
 out vec2 vUv;
 out vec3 vColor;
-out float vDepth;
+)" + fogVertexGlsl + R"(
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -117,7 +123,7 @@ void main() {
     vColor = color;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     gl_Position = uViewProjection * world;
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
 }
 )";
 
@@ -145,30 +151,29 @@ layout(location = 0) in vec3 aPosition;
 )") + instanceGlsl + R"(
 uniform mat4 uViewProjection;
 out float vAlpha;
-out float vDepth;
+)" + fogVertexGlsl + R"(
 void main() {
     gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
     vAlpha = iColor.a;
 }
 )";
 
 const char* shadowFragment = R"(#version 330 core
-uniform vec2 uFog;
 in float vAlpha;
-in float vDepth;
+in float vFog;
 out vec4 fragColor;
-void main() { fragColor = vec4(0.02, 0.03, 0.08, vAlpha * (1.0 - clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0))); }
+void main() { fragColor = vec4(0.02, 0.03, 0.08, vAlpha * (1.0 - clamp(vFog, 0.0, 1.0))); }
 )";
 
 // A soft round blob lying on the ground, fading from its middle to its rim.
-const char* blobVertex = R"(#version 330 core
+const std::string blobVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec4 iPositionRadius;
 layout(location = 1) in vec4 iNormalOpacity;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vAlpha;
-out float vDepth;
+)") + fogVertexGlsl + R"(
 void main() {
     vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     vec3 n = iNormalOpacity.xyz;
@@ -177,37 +182,36 @@ void main() {
     vec3 world = iPositionRadius.xyz + (t * vCorner.x + b * vCorner.y) * iPositionRadius.w;
     vAlpha = iNormalOpacity.w;
     gl_Position = uViewProjection * vec4(world, 1.0);
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
 }
 )";
 
 const char* blobFragment = R"(#version 330 core
-uniform vec2 uFog;
 in vec2 vCorner;
 in float vAlpha;
-in float vDepth;
+in float vFog;
 out vec4 fragColor;
 void main() {
-    float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, length(vCorner))) * (1.0 - clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0));
+    float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, length(vCorner))) * (1.0 - clamp(vFog, 0.0, 1.0));
     if (a < 0.01) discard;
     fragColor = vec4(0.02, 0.03, 0.08, a);
 }
 )";
 
-const char* particleVertex = R"(#version 330 core
+const std::string particleVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec4 iPositionSize;
 layout(location = 1) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uRight, uUp;
 out vec2 vCorner;
 out vec4 vColor;
-out float vDepth;
+)") + fogVertexGlsl + R"(
 void main() {
     vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
     vec3 world = iPositionSize.xyz + (uRight * vCorner.x + uUp * vCorner.y) * iPositionSize.w;
     vColor = iColor;
     gl_Position = uViewProjection * vec4(world, 1.0);
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
 }
 )";
 
@@ -223,19 +227,19 @@ void main() {
 }
 )";
 
-const char* lineVertex = R"(#version 330 core
+const std::string lineVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-out float vDepth;
+)") + fogVertexGlsl + R"(
 void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
 }
 )";
 
@@ -344,9 +348,9 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures)
                    gl::ShaderProgram("textured mesh", meshVertex.c_str(),
                                      ("#version 330 core\n#define TEXTURED 1\n" + meshFragment).c_str())},
       shadowShader_("shadow", shadowVertex.c_str(), shadowFragment),
-      blobShader_("shadow blob", blobVertex, blobFragment),
-      particleShader_("particle", particleVertex, particleFragment.c_str()),
-      lineShader_("line", lineVertex, lineFragment.c_str()),
+      blobShader_("shadow blob", blobVertex.c_str(), blobFragment),
+      particleShader_("particle", particleVertex.c_str(), particleFragment.c_str()),
+      lineShader_("line", lineVertex.c_str(), lineFragment.c_str()),
       emptyArray_(gl::makeVertexArray()),
       blobArray_(gl::makeVertexArray()),
       blobBuffer_(gl::makeBuffer()),
