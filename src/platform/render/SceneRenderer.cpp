@@ -613,9 +613,14 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
 
 void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
     beginShadowPass();
+    // Flattened along the sun, a closed mesh covers its shadow twice: the faces towards the sun keep their winding
+    // seen from the sun's side of the ground, the others turn round. Culling the back faces leaves one cover, and
+    // half the triangles to set up and rasterise.
+    glEnable(GL_CULL_FACE);
     setCommonUniforms(shadowShader_, view, light);
     for (auto& b : batches_)
         if (!b->shadows.instances.empty()) b->shadows.draw(b->coarse ? *b->coarse : *b->mesh);
+    glDisable(GL_CULL_FACE);
     endShadowPass();
 }
 
