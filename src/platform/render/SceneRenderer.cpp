@@ -57,33 +57,34 @@ in float vFog;
 vec3 applyFog(vec3 color) { return mix(color, uFogColor, clamp(vFog, 0.0, 1.0)); }
 )";
 
-// The sky on a grid of cells over the screen, on the far plane so only pixels no mesh covers draw it.
+// The sky in one triangle over the whole screen, on the far plane so only pixels no mesh covers draw it. Every
+// pixel the sky's draw covers costs the software renderer about as much as a pixel it shades, most of them behind
+// the city, and a grid of small triangles costs more at every edge: so one triangle, with the colour worked out
+// per pixel from the view direction, which is linear across the screen.
 const char* skyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
-uniform vec3 uSky, uHorizon, uTowardsSun, uSun;
-uniform ivec2 uCells;
-out vec3 vColor;
-const ivec2 corners[6] = ivec2[](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+out vec3 vDirection;
 void main() {
-    int cell = gl_VertexID / 6;
-    ivec2 corner = ivec2(cell % uCells.x, cell / uCells.x) + corners[gl_VertexID % 6];
-    vec2 p = vec2(corner) / vec2(uCells) * 2.0 - 1.0;
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 color = mix(uHorizon, uSky, up * (2.0 - up));
-    color = mix(color, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
-    float glow = pow(max(dot(dir, uTowardsSun), 0.0), 16.0);
-    vColor = color + uSun * glow * 0.15;
+    vDirection = far.xyz / far.w - uCameraPosition;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* skyFragment = R"(#version 330 core
-in vec3 vColor;
+uniform vec3 uSky, uHorizon, uTowardsSun, uSun;
+in vec3 vDirection;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() {
+    vec3 dir = normalize(vDirection);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uSky, up * (2.0 - up));
+    color = mix(color, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+    float glow = pow(max(dot(dir, uTowardsSun), 0.0), 16.0);
+    fragColor = vec4(color + uSun * glow * 0.15, 1.0);
+}
 )";
 
 // Per-instance inputs of the mesh and shadow shaders, fed by the layout bindMeshLayout sets up.
@@ -405,10 +406,8 @@ void SceneRenderer::drawSky(const FrameView& view, const Lighting& light) {
     setVec3(skyShader_.uniform("uHorizon"), light.fog ? light.fogColor : light.horizon);
     setVec3(skyShader_.uniform("uTowardsSun"), light.towardsSun);
     setVec3(skyShader_.uniform("uSun"), light.sun);
-    constexpr int columns = 24, rows = 16;
-    glUniform2i(skyShader_.uniform("uCells"), columns, rows);
     glBindVertexArray(emptyArray_.get());
-    glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
 }
 
