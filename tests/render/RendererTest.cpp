@@ -107,7 +107,7 @@ TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
 // Looking straight down at a tiled pavement lying on the ground, with a roof slab in the ground's batch: the
 // ground's batch holds the highest slab, yet the pavement goes first, so the ground under it is never shaded.
 TEST(Renderer, ShadesEachPixelOfTheFloorOnce) {
-    WindowedEngine w;
+    SceneWindow w;
     w.load({{"objects", json::array({camera({0, 10, 0}, {90, 0, 0}), slab("Ground", {0, -0.5f, 0}, {400, 1, 400}, {0.3f, 0.5f, 0.3f, 1}),
                                      slab("Roof", {3, 5, 2}, {1, 0.1f, 1}, {0.5f, 0.5f, 0.5f, 1}),
                                      slab("Pavement", {0, 0.1f, 0}, {100, 0.2f, 100}, {1, 1, 1, 1}, "tiles")})}});
@@ -121,7 +121,7 @@ TEST(Renderer, ShadesEachPixelOfTheFloorOnce) {
 // pixels shows the floor at one depth, and its grey is the fog's amount there, though a single pair of triangles
 // reaches from before the fog's start to past its end.
 TEST(Renderer, FogFollowsTheDepthAcrossATriangleReachingPastItsStart) {
-    WindowedEngine w;
+    SceneWindow w;
     json air = {{"name", "Air"},
                 {"components", json::array({{{"type", "RenderSettings"}, {"fog", true}, {"fogColor", {1, 1, 1}},
                                              {"fogStart", 40}, {"fogEnd", 160}}})}};
