@@ -40,7 +40,7 @@ struct Markers : ::testing::Test {
             SceneObject& m = display.transform().child(i)->object();
             if (!m.activeSelf()) continue;
             out.emplace_back(m.getComponent<RectTransform>()->anchorMin,
-                             m.transform().child(0)->object().getComponent<Text>()->text);
+                             m.transform().find("Label")->object().getComponent<Text>()->text);
         }
         return out;
     }
@@ -68,6 +68,27 @@ TEST_F(Markers, AMarkerSitsOverItsPlaceOnScreenOrAtTheEdgeTowardItAndHidesWithIt
     e.frames(3);
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_EQ(display.transform().childCount(), made) << "markers are reused, not made again";
+}
+
+// Places in a row, or several held at the same edge, would stack their labels on each other: each marker that
+// would cover one before it moves a row (40 canvas units) toward the middle of the screen.
+TEST_F(Markers, AMarkerThatWouldCoverAnotherMovesARowTowardTheMiddle) {
+    display.height = 0;
+    SceneObject& hud = e.instantiateEmpty("Hud");
+    hud.addComponent<Canvas>();
+    display.transform().setParent(&hud.transform());
+    element("Near", {0, 2, 20});
+    element("Far", {0.1f, 2.05f, 20.5f});
+    element("Farther", {-0.1f, 2.1f, 21});
+    element("Aside", {6, 2, 20});
+    element("Below", {0, -2, 20});
+    element("Under", {0.1f, -2.05f, 20.5f});
+    e.frames(1);
+    std::vector<float> lifts;
+    for (int i = 0; i < display.transform().childCount(); ++i)
+        lifts.push_back(display.transform().child(i)->object().getComponent<RectTransform>()->anchoredPosition.y);
+    EXPECT_EQ(lifts, (std::vector<float>{0, -40, -80, 0, 0, 40}))
+        << "above the middle they move down, below it up; one well aside stays";
 }
 
 }  // namespace
