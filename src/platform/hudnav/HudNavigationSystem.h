@@ -52,10 +52,10 @@ public:
 // Draws the markers as UI on its own rect (which should fill its canvas): for every enabled element a dot in
 // the element's colour with its label and distance, over the element where the player's camera (else the main
 // camera) sees it, or at the rect's edge in its direction when it is off screen or behind. The label is
-// outlined in dark copies of itself, so it reads on bright sky as on a dark road, and a marker that would cover
-// one placed before it this frame (places in a row, several held at the same edge) moves a row toward the middle
-// of the screen. The markers are made as they are first needed and kept for reuse, so nothing is created per
-// frame.
+// outlined in dark copies of itself, so it reads on bright sky as on a dark road; it is kept whole on screen near
+// the edges, and a marker that would cover one placed before it this frame (places in a row, several held at the
+// same edge) moves a row toward the middle of the screen. The markers are made as they are first needed and kept
+// for reuse, so nothing is created per frame.
 class HudMarkerDisplay : public Component {
 public:
     AssetRef<Sprite> sprite;

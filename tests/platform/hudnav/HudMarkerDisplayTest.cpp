@@ -8,18 +8,23 @@ using namespace test;
 
 namespace {
 
-// A camera at the origin looking along +Z, the player beside it, and the marker display.
+// A camera at the origin looking along +Z, the player beside it, and the marker display on a 1920 x 1080 canvas.
 struct Markers : ::testing::Test {
     TestEngine e;
     Camera& camera = makeCamera();
     Transform& player = e.instantiateEmpty("Player").transform();
     HudNavigationSystem& system = makeSystem();
-    HudMarkerDisplay& display = e.instantiateEmpty("Display").addComponent<HudMarkerDisplay>();
+    HudMarkerDisplay& display = makeDisplay();
 
     Camera& makeCamera() {
         SceneObject& o = e.instantiateEmpty("Main");
         o.setTag("MainCamera");
         return o.addComponent<Camera>();
+    }
+    HudMarkerDisplay& makeDisplay() {
+        SceneObject& hud = e.instantiateEmpty("Hud");
+        hud.addComponent<Canvas>();
+        return e.instantiateEmpty("Display", &hud.transform()).addComponent<HudMarkerDisplay>();
     }
     HudNavigationSystem& makeSystem() {
         auto& s = e.instantiateEmpty("System").addComponent<HudNavigationSystem>();
@@ -56,8 +61,9 @@ TEST_F(Markers, AMarkerSitsOverItsPlaceOnScreenOrAtTheEdgeTowardItAndHidesWithIt
     EXPECT_NEAR(markers[0].first.x, 0.5f, 1e-3f);
     EXPECT_NEAR(markers[0].first.y, 0.5f, 1e-3f);
     EXPECT_EQ(markers[0].second, "Ahead  20 m");
-    // Behind and to the left: held at the left edge, not mirrored to the right.
-    EXPECT_NEAR(markers[1].first.x, display.edgeMargin, 1e-3f);
+    // Behind and to the left: held at the left edge, not mirrored to the right, where its label (200 units
+    // wide) is not cut off.
+    EXPECT_NEAR(markers[1].first.x, 100.0f / 1920, 1e-3f);
 
     behind.hideWithinDistance = 30;
     ahead.object().setActive(false);
@@ -74,9 +80,6 @@ TEST_F(Markers, AMarkerSitsOverItsPlaceOnScreenOrAtTheEdgeTowardItAndHidesWithIt
 // would cover one before it moves a row (40 canvas units) toward the middle of the screen.
 TEST_F(Markers, AMarkerThatWouldCoverAnotherMovesARowTowardTheMiddle) {
     display.height = 0;
-    SceneObject& hud = e.instantiateEmpty("Hud");
-    hud.addComponent<Canvas>();
-    display.transform().setParent(&hud.transform());
     element("Near", {0, 2, 20});
     element("Far", {0.1f, 2.05f, 20.5f});
     element("Farther", {-0.1f, 2.1f, 21});
