@@ -57,13 +57,50 @@ void Pilot::useFeed(engine::InputFeed& feed) {
     if (feed.keyboardMouse()) keys_.emplace(feed);
 }
 
+// A scene load ends whatever was on show: the pilot lets go of the controls and forgets the level it played,
+// so nothing it keeps points into the scene that was unloaded and every skill starts afresh.
 void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
-    goals_.clear();
-    enemies_.clear();
-    level_ = nullptr;
-    levelStart_ = engine.time().time;
+    if (pad_) pad_->reset();
+    holdKey(engine::KeyCode::E, false);
+    forgetLevel(engine.time().time);
     sceneStart_ = engine.time().unscaledTime;
     menuConfirmed_ = rewardTaken_ = levelComplete_ = false;
+}
+
+void Pilot::forgetLevel(double now) {
+    hero_ = nullptr;
+    flight_ = nullptr;
+    camera_ = nullptr;
+    level_ = nullptr;
+    hud_ = nullptr;
+    holdButton_ = tapButton_ = fireButton_ = nullptr;
+    bomb_ = nullptr;
+    aim_ = nullptr;
+    goals_.clear();
+    enemies_.clear();
+    enemyGroup_ = nullptr;
+    enemiesRefreshed_ = -1;
+    levelStart_ = now;
+    lineShown_ = -1;
+    path_.corners.clear();
+    pathTime_ = -1;
+    progressTime_ = now;
+    released_.clear();
+    justReleased_.clear();
+    lastToggle_ = -1;
+    stuckSince_ = 0;
+    backingUntil_ = -1;
+    cars_.clear();
+    carsRefreshed_ = -10;
+    ambushCar_ = nullptr;
+    ambushSpot_ = nullptr;
+    fireLeft_ = beamUnheeded_ = 0;
+    detourUntil_ = -1;
+    fireClicked_ = -1;
+    tracked_ = nullptr;
+    trackedTime_ = -1;
+    flankUntil_ = -1;
+    lastShot_ = -1;
 }
 
 void Pilot::afterLateUpdate(engine::Engine& engine) {

@@ -61,6 +61,7 @@ public:
     bool over() const { return finished_ || !failure_.empty(); }
 
 private:
+    void forgetLevel(double now);
     void findLevel(engine::Engine& engine);
     void judge(engine::Engine& engine);
     void play(engine::Engine& engine);

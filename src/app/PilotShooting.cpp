@@ -6,6 +6,7 @@
 
 #include "app/Pilot.h"
 #include "core/GameManager.h"
+#include "enemies/AdvancedEnemy.h"
 #include "enemies/DestructableVehicle.h"
 #include "enemies/Enemy.h"
 #include "interaction/Fire.h"
@@ -38,15 +39,32 @@ constexpr float beamHeld = 3.0f;          // degrees off the fire within which t
 constexpr float beamBlocked = 1.5f;       // s of beam held on a fire that does not go down: the view is blocked
 constexpr float beamDetourTurn = 40.0f;   // degrees round the fire the pilot walks to see it from elsewhere
 constexpr float beamDetourTime = 8.0f;    // s the pilot gives a detour before it looks again where it stands
-constexpr float gunRange = 8.0f;          // metres: the rifle gunmen fire from this near
-constexpr float shootNear = 9.5f, shootFar = 16.0f;  // metres from an enemy within which the pilot shoots
-constexpr float shootStandOff = 13.0f;    // metres from the enemy the pilot walks to when out of that band
+constexpr float fireballReach = 23.0f;    // metres a fireball is sure to fly before it burns out (25 m at most)
 constexpr float enemyChest = 1.1f;        // metres above an enemy's feet where the fireball goes
-constexpr float clickGap = 1.05f;
-constexpr float carRefresh = 2.0f;        // s between looks for the getaway cars         // s between fireballs: the hero makes one a second
+constexpr float clickGap = 1.05f;         // s between fireballs: the hero makes one a second
+constexpr float carRefresh = 2.0f;        // s between looks for the getaway cars
 const Vec2 pointerScreen{1280, 720};      // the screen the pilot's pointer presses are laid out on
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
+
+// The distances, from one kind of gunman, at which the pilot fights him with fireballs.
+struct FireBand {
+    float gunReach;  // nearer than this he shoots back
+    float near, far;  // the band the pilot stands in to aim
+    float standOff;  // where it walks to when out of the band
+    bool chases;     // he walks after the hero, so backing off runs well beyond the band
+};
+
+// The rifle gunmen walk after the hero and fire from 8 m: the pilot shoots from beyond that. A pistol gunman
+// stands where he is and fires whenever the hero is within his sight (`radius`); his stream of bullets would
+// swallow the fireballs on their way to him, so the pilot shoots from just beyond his sight.
+FireBand fireBand(const game::Enemy& enemy) {
+    if (const auto* gunman = dynamic_cast<const game::AdvancedEnemy*>(&enemy)) {
+        const float sight = gunman->radius;
+        return {sight + 0.5f, sight + 1.0f, std::min(sight + 5.0f, fireballReach), sight + 2.0f, false};
+    }
+    return {8.0f, 9.5f, 16.0f, 13.0f, true};
+}
 
 float degreesOff(const engine::Transform& camera, const Vec3& point) {
     const Vec3 to = glm::normalize(point - camera.position());
@@ -237,16 +255,17 @@ void Pilot::shoot(engine::Engine& engine, const engine::SceneObject* group) {
     const Vec3 toEnemy = flat(feet - heroPosition());
     const float distance = glm::length(toEnemy);
     const bool aiming = aim_ && aim_->aiming;
+    const FireBand band = fireBand(*enemy);
     // Once aiming it keeps at it until the enemy is within its gun's reach (or well beyond the band): every
     // new aim starts from the camera behind the hero and takes a while to come round onto the enemy.
-    const bool outOfBand = aiming ? distance < gunRange || distance > shootFar + 2.0f
-                                  : distance < shootNear || distance > shootFar;
+    const bool outOfBand = aiming ? distance < band.gunReach || distance > band.far + 2.0f
+                                  : distance < band.near || distance > band.far;
     if (outOfBand) {
         setAiming(engine, false);
         const Vec3 side = distance > 1e-3f ? -toEnemy / distance : Vec3{0, 0, -1};
-        // Backing off, it runs well beyond the band (far enough to sprint): gunmen who walk after the hero
-        // through the streets would otherwise keep up with it.
-        const float standOff = distance < shootNear ? shootStandOff + 9.0f : shootStandOff;
+        // Backing off from a gunman who walks after the hero, it runs well beyond the band (far enough to
+        // sprint): he would otherwise keep up with it through the streets.
+        const float standOff = distance < band.near && band.chases ? band.standOff + 9.0f : band.standOff;
         return reach(engine, feet + side * standOff, 1.0f);
     }
     holdStill();
@@ -259,7 +278,7 @@ void Pilot::shoot(engine::Engine& engine, const engine::SceneObject* group) {
         target = feet + trackedVelocity_ * flight + Vec3{0, enemyChest, 0};
     }
     aimAt(target);
-    if (degreesOff(*camera_, target) < fireballOnTarget * 2 && distance > gunRange) clickFire(engine);
+    if (degreesOff(*camera_, target) < fireballOnTarget * 2 && distance > band.gunReach) clickFire(engine);
 }
 
 // Where the hero's fireballs leave his hand.

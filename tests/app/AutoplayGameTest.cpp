@@ -1,7 +1,7 @@
 // The whole game played by the autoplay pilot from launch on a fresh data directory, as a new player meets
-// it: the consent, the splash, the main menu and the level selection, then the levels in order, each taken
-// by "Next" on the complete panel. Every level the pilot finishes is complete in turn; the first one it
-// cannot finish ends the run with a failure that names it.
+// it: the consent, the splash, the main menu and the level selection, then the ten levels in order, each
+// taken by "Next" on the complete panel, and the run ends with success on the last one's panel. A level the
+// pilot cannot finish fails the run with a message that names the level and the goal it was stuck on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +16,7 @@ using namespace test;
 namespace {
 
 constexpr int levelCount = 10;
+constexpr int rewardCash = 100;  // what one rewarded video pays (AddsMain in the Gameplay scene)
 
 TEST(AutoplayGame, GoesThroughTheFrontDoorAndPlaysTheLevelsInOrder) {
     TempDir dir;
@@ -36,27 +37,21 @@ TEST(AutoplayGame, GoesThroughTheFrontDoorAndPlaysTheLevelsInOrder) {
     ASSERT_GE(scenes.size(), frontDoor.size()) << program.err;
     EXPECT_EQ(std::vector<std::string>(scenes.begin(), scenes.begin() + 5), frontDoor);
 
-    int completed = 0;
-    while (completed < static_cast<int>(outcomes.size()) && outcomes[completed]["result"] == "complete") {
-        EXPECT_EQ(outcomes[completed]["level"], completed);
-        ++completed;
-    }
-    if (completed == levelCount) {
-        EXPECT_EQ(program.status, 0) << program.err;
-    } else {
-        EXPECT_EQ(program.status, 3);
-        EXPECT_NE(program.err.find("level " + std::to_string(completed) + " "), std::string::npos) << program.err;
-        EXPECT_LE(outcomes.size(), static_cast<std::size_t>(completed + 1));
+    // The first level the pilot could not finish is in the program's message, with its goal.
+    ASSERT_EQ(program.status, 0) << program.err;
+    ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(levelCount)) << program.err;
+    for (int level = 0; level < levelCount; ++level) {
+        EXPECT_EQ(outcomes[level]["level"], level);
+        EXPECT_EQ(outcomes[level]["result"], "complete") << "level " << level << " at " << outcomes[level]["reason"];
     }
 
-    // Each "Next" stores the level it goes on to and unlocks it; each complete panel's doubled reward pays.
+    // Each "Next" stores the level it goes on to and unlocks it; each of those nine panels' doubled reward
+    // pays twice the reward of one video. The last level's panel ends the run.
     auto stored = engine::StoredSettings::open(dir.path / engine::StoredSettings::fileName);
-    EXPECT_EQ(stored->getInt("Level"), std::min(completed, levelCount - 1));
+    EXPECT_EQ(stored->getInt("Level"), levelCount - 1);
     for (int level = 1; level < levelCount; ++level)
-        EXPECT_EQ(stored->getInt("UnlockLevel" + std::to_string(level)), level <= completed ? 1 : 0) << level;
-    if (completed > 0) {
-        EXPECT_GT(stored->getInt("Cash"), 0);
-    }
+        EXPECT_EQ(stored->getInt("UnlockLevel" + std::to_string(level)), 1) << level;
+    EXPECT_EQ(stored->getInt("Cash"), (levelCount - 1) * 2 * rewardCash);
 }
 
 }  // namespace

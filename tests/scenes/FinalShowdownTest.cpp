@@ -107,15 +107,27 @@ TEST_F(FinalShowdown, TheWavesTheHelicopterAndTheTalkEndTheLevel) {
     EXPECT_EQ(goal(), "Defeat the second wave");
     EXPECT_TRUE(shown("Wave 2/Rifle Gunman"));
     EXPECT_TRUE(shown("Checkpoints/Checkpoint1"));
+    EXPECT_FALSE(e.at("HUD/Canvas/HelicopterBar").activeInHierarchy());
     beat("Wave 2");
     EXPECT_EQ(goal(), "Stop the helicopter");
     ASSERT_TRUE(shown("Sky/Helicopter"));
+    // The helicopter's bar is what is left of its engine fire, full when it comes and going down under the beam.
+    EXPECT_TRUE(e.at("HUD/Canvas/HelicopterBar").activeInHierarchy());
+    const Image& bar = e.get<Image>("HUD/Canvas/HelicopterBar/Fill");
+    EXPECT_FLOAT_EQ(bar.fillAmount, 1);
     Fire& fire = e.get<Fire>(std::string(level) + "Sky/Helicopter/Body/EngineFire");
-    for (int frame = 0; frame < 6 * 60 && !fire.extinguished(); ++frame) {
+    for (int frame = 0; frame < 30; ++frame) {
         fire.Extinguish();  // the beam on it, frame after frame
         e.frames(1);
     }
+    EXPECT_LT(bar.fillAmount, 1);
+    EXPECT_GT(bar.fillAmount, 0);
+    for (int frame = 0; frame < 6 * 60 && !fire.extinguished(); ++frame) {
+        fire.Extinguish();
+        e.frames(1);
+    }
     e.frames(1);
+    EXPECT_FALSE(e.at("HUD/Canvas/HelicopterBar").activeInHierarchy());
     EXPECT_EQ(goal(), "Talk to the Chief");
     ASSERT_TRUE(shown("Story/Talk Zone"));
     at("Story/Chief Ramos").getComponent<DialogAction>()->RunDialog();

@@ -262,11 +262,15 @@ TEST_F(GameplayScene, NextLevelStoresUnlocksAndReloadsTwoRealSecondsLater) {
     EXPECT_FLOAT_EQ(e.time().timeScale, 1.0f);
 }
 
+// The complete panel's figure is the player's cash, as the HUD's is: finishing pays nothing by itself, and
+// the doubled reward raises both at once.
 TEST_F(GameplayScene, WatchedDoubleRewardAddsTwiceTheReward) {
     e.prefs().setInt("Cash", 50);
     start(2);
     levels().objectives[2]->ObjectiveComplete();
     ads().closeOverlay();
+    const std::string panelCash = "HUD/BehaviourCanvas/ObjectiveCompletePanel/Cash/Value";
+    EXPECT_EQ(get<engine::Text>(panelCash).text, "50");
     const int reward = get<AddsMain>("Ads").RewardCash;
     ASSERT_GT(reward, 0);
     click("HUD/BehaviourCanvas/ObjectiveCompletePanel/DoubleReward");
@@ -275,6 +279,7 @@ TEST_F(GameplayScene, WatchedDoubleRewardAddsTwiceTheReward) {
     realSeconds(engine::InGameAdService::rewardedSeconds + 0.5f);
     EXPECT_EQ(e.prefs().getInt("Cash"), 50 + 2 * reward);
     EXPECT_EQ(get<engine::Text>("HUD/Canvas/Cash/Value").text, std::to_string(50 + 2 * reward));
+    EXPECT_EQ(get<engine::Text>(panelCash).text, std::to_string(50 + 2 * reward));
 }
 
 TEST_F(GameplayScene, CountdownRunsAndTheBombHuntStopsIt) {
