@@ -137,6 +137,7 @@ void Pilot::judge(engine::Engine& engine) {
             holdKey(engine::KeyCode::E, false);
         }
     } else if (hud_->ObjectiveFailPanel && hud_->ObjectiveFailPanel->activeInHierarchy()) {
+        if (restarting_) return;  // Restart is pressed or about to be: the panel stays up until the reload
         if (plan_.dieAtGoal >= 0) {
             restarting_ = true;
             pad_->reset();

@@ -167,7 +167,7 @@ private:
     bool menuConfirmed_ = false; // the screen's button was pressed: wait for the screen to go
     bool rewardTaken_ = false;   // the complete panel's doubled reward was taken (or not offered)
     bool levelComplete_ = false; // playing the whole game, the level is done and the next one is to be taken
-    bool restarting_ = false;    // the level failed as planned: Restart is to be pressed on the failed panel
+    bool restarting_ = false;    // the level failed as planned: Restart is pressed on the failed panel
     int nextLevel_ = 0;          // playing the whole game, the level expected next
     int lastLevel_ = 0;
     double flankUntil_ = -1;  // game time until which the pilot steps round a gunman it cannot hit from here

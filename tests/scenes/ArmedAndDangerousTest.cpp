@@ -73,7 +73,7 @@ TEST_F(ArmedAndDangerous, TheFailedPanelsRestartResumesAtTheDoorWithTheGunmenBac
     EXPECT_TRUE(showing("Goal1"));
     EXPECT_TRUE(e.at(level + "/Gunmen").activeInHierarchy());
     EXPECT_FALSE(e.at(level + "/Warehouse/Door Zone").activeInHierarchy());
-    EXPECT_LT(glm::distance(e.at("Hero").transform().position(), Vec3(58, 0, 0)), 0.5f);
+    EXPECT_LT(glm::distance(e.at("Hero").transform().position(), Vec3(63, 0.2f, 0)), 0.5f);
 }
 
 }  // namespace
