@@ -24,6 +24,12 @@ void Transform::refreshWorld() const {
     stale_ = false;
 }
 
+std::uint64_t Transform::changeMarkBelow(const Transform* ancestor) const {
+    std::uint64_t mark = 0;
+    for (const Transform* t = this; t && t != ancestor; t = t->parent_) mark = std::max(mark, t->changed_);
+    return mark;
+}
+
 Vec3 Transform::position() const { return parent_ ? Vec3(localToWorldMatrix()[3]) : localPosition_; }
 
 void Transform::setPosition(const Vec3& p) {
@@ -105,7 +111,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     from.erase(it);
 
     parent_ = parent;
-    markStale();
+    changed();
     if (parent) {
         if (&parent->object().scene() != &object().scene()) object().setScene(parent->object().scene());
         parent->children_.push_back(std::move(self));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@ enum class Space { Self, World };
 // always its first component. Children are owned here, in sibling order. The world matrix and rotation are
 // cached: a change to a local value or the parent marks this transform and its descendants stale, and the
 // next query recomputes them from the nearest fresh ancestor, so reading a pose that did not move costs nothing.
+// Each change is also stamped (see changeMark), so a system that copies poses elsewhere can skip the unmoved.
 class Transform : public Component {
 public:
     ~Transform() override;
@@ -21,17 +23,17 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        markStale();
+        changed();
     }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
-        markStale();
+        changed();
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(const Vec3& s) {
         localScale_ = s;
-        markStale();
+        changed();
     }
     Vec3 localEulerAngles() const { return math::eulerAngles(localRotation_); }
     void setLocalEulerAngles(const Vec3& e) { setLocalRotation(math::euler(e)); }
@@ -66,6 +68,13 @@ public:
     Vec3 transformDirection(const Vec3& d) const { return rotation() * d; }
     Vec3 inverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
 
+    // A stamp that grows whenever the world pose or scale may have changed: a new local value here or on
+    // an ancestor, or a new parent. Whoever keeps the stamp it last saw can tell whether anything moved
+    // without composing the pose; it costs a walk up the parents and nothing else.
+    std::uint64_t changeMark() const { return changeMarkBelow(nullptr); }
+    // The same for the pose relative to `ancestor`: changes to `ancestor` and above it do not count.
+    std::uint64_t changeMarkBelow(const Transform* ancestor) const;
+
     Transform* parent() const { return parent_; }
     Transform& root();
     // Moves this object under `parent` (the scene root when null), at the end of the new sibling list.
@@ -87,6 +96,11 @@ private:
     friend class Scene;
     friend class Engine;
     std::vector<std::unique_ptr<SceneObject>>& siblings();
+    // Stamps this transform with the next change mark and marks its world pose stale.
+    void changed() {
+        changed_ = ++lastChange_;
+        markStale();
+    }
     // A stale transform's descendants are all stale too, so marking stops at the first one already marked.
     void markStale();
     void refreshWorld() const;
@@ -99,6 +113,10 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable bool stale_ = true;
+    // Stamps come from one counter for every transform, so a new parent's older stamps cannot hide a move.
+    // Engines run on one thread.
+    inline static std::uint64_t lastChange_ = 0;
+    std::uint64_t changed_ = ++lastChange_;
 };
 
 }  // namespace engine

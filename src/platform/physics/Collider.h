@@ -93,6 +93,9 @@ private:
     std::unique_ptr<btCollisionObject> object_;   // own Bullet object: static, trigger or controller
     PhysicsLink link_;
     Pose synced_;                                 // object pose last given to Bullet
+    // The transform's change mark when synced_ or bodyLocal_ was last taken (for a part of a rigid body,
+    // the mark relative to the body), so an unmoved collider is not composed and compared again.
+    std::uint64_t syncedMark_ = 0;
     Pose bodyLocal_;                              // pose of the shape in its rigid body's frame
     int layer_ = 0;                               // object layer the collision filter was built for
     std::uint64_t order_ = 0;                     // when it joined the world; 0 while outside it

@@ -432,6 +432,7 @@ void PhysicsWorld::removeOwnObject(Collider& c) {
 
 void PhysicsWorld::placeOwnObject(Collider& c, const Pose& objectPose, bool teleport) {
     c.synced_ = objectPose;
+    c.syncedMark_ = c.transform().changeMark();
     if (!finite(objectPose.position) || !finite(objectPose.rotation)) {
         warn(c.object().path() + ": the pose is not finite; its " + std::string(c.typeName()) + " stays where it was");
         return;
@@ -545,6 +546,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
         const WorldPose local = poseInBody(c->transform(), rb.transform(), w.scale);
         buildShape(*c, local.scale);
         c->bodyLocal_ = local.pose * Pose{c->center_ * local.scale, Quat(1, 0, 0, 0)};
+        c->syncedMark_ = c->transform().changeMarkBelow(&rb.transform());
     }
     rb.offset_ = Pose{};
     rb.link_.collider = nullptr;
@@ -560,6 +562,7 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
     }
     applyBodySettings(rb);
     rb.synced_ = w.pose;
+    rb.syncedMark_ = rb.transform().changeMark();
     if (finite(w.pose.position) && finite(w.pose.rotation)) rb.placeBody(w.pose, true);
     addToBullet(rb);
 }
@@ -605,40 +608,75 @@ void PhysicsWorld::syncTransforms() {
     for (Rigidbody* rb : bodies_) syncBody(*rb);
 }
 
+// Colliders whose transform has not changed since their last sync are skipped before composing any pose.
 void PhysicsWorld::syncCollider(Collider& c) {
+    const std::uint64_t mark = c.transform().changeMark();
+    if (mark == c.syncedMark_ && c.object().layer() == c.layer_) return;
     const WorldPose w = worldPose(c.transform());
     if (!sameVec(w.scale, c.shapeScale_) || c.object().layer() != c.layer_) {
         detach(c);
         attach(c);
     } else if (!samePose(w.pose, c.synced_)) {
         placeOwnObject(c, w.pose, true);
+    } else {
+        c.syncedMark_ = mark;  // set again to the same pose
     }
 }
 
 void PhysicsWorld::syncBody(Rigidbody& rb) {
     btRigidBody& body = *rb.body_;
-    const WorldPose w = worldPose(rb.transform());
-    for (const Collider* c : rb.solids_) {
-        const WorldPose local = poseInBody(c->transform(), rb.transform(), w.scale);
-        const Pose shapePose = local.pose * Pose{c->center_ * local.scale, Quat(1, 0, 0, 0)};
-        if (!sameVec(local.scale, c->shapeScale_) || !samePose(shapePose, c->bodyLocal_) || c->object().layer() != c->layer_) {
-            rebuildBody(rb);
-            break;
-        }
-    }
+    Transform& frame = rb.transform();
+    if (partsChanged(rb, frame.changeMark() != rb.syncedMark_)) rebuildBody(rb);
     rb.preStepVelocity_ = toVec(body.getLinearVelocity());
     rb.awakeBeforeStep_ = body.isActive();
     if (rb.moveTarget_) {
         rb.placeBody(*rb.moveTarget_, false);  // Bullet derives the kinematic velocity from the move
-    } else if (!samePose(w.pose, rb.synced_)) {
-        rb.synced_ = w.pose;
-        if (!finite(w.pose.position) || !finite(w.pose.rotation)) {
-            warn(rb.object().path() + ": the pose is not finite; its Rigidbody stays where it was");
-            return;
-        }
-        rb.placeBody(w.pose, true);
-        body.activate();
+        return;
     }
+    const std::uint64_t mark = frame.changeMark();
+    if (mark == rb.syncedMark_) return;
+    rb.syncedMark_ = mark;
+    const Pose pose = worldPose(frame).pose;
+    if (samePose(pose, rb.synced_)) return;
+    rb.synced_ = pose;
+    if (!finite(pose.position) || !finite(pose.rotation)) {
+        warn(rb.object().path() + ": the pose is not finite; its Rigidbody stays where it was");
+        return;
+    }
+    rb.placeBody(pose, true);
+    body.activate();
+}
+
+bool PhysicsWorld::partsChanged(Rigidbody& rb, bool bodyMoved) {
+    const Transform& frame = rb.transform();
+    std::optional<Vec3> bodyScale;
+    bool changed = false;
+    for (std::size_t i = 0; i < rb.solids_.size();) {
+        Collider& c = *rb.solids_[i];
+        // A part keeps its place in the body unless it or a transform between it and the body changed;
+        // the body's own move matters only through its scale.
+        const std::uint64_t mark = c.transform().changeMarkBelow(&frame);
+        const bool moved = mark != c.syncedMark_;
+        if (moved && !c.transform().isChildOf(frame)) {
+            // Moved under another parent: it joins whatever it is under now.
+            rb.solids_.erase(rb.solids_.begin() + static_cast<std::ptrdiff_t>(i));
+            attach(c);
+            changed = true;
+            continue;
+        }
+        ++i;
+        if (changed || c.object().layer() != c.layer_) {
+            changed = true;
+            continue;
+        }
+        if (!moved && !bodyMoved) continue;
+        if (!bodyScale) bodyScale = worldPose(frame).scale;
+        const WorldPose local = poseInBody(c.transform(), frame, *bodyScale);
+        const Pose shapePose = local.pose * Pose{c.center_ * local.scale, Quat(1, 0, 0, 0)};
+        changed = !sameVec(local.scale, c.shapeScale_) || !samePose(shapePose, c.bodyLocal_);
+        if (!changed) c.syncedMark_ = mark;
+    }
+    return changed;
 }
 
 void PhysicsWorld::writeBack() {
@@ -654,6 +692,7 @@ void PhysicsWorld::writeBack() {
         }
         rb->transform().setPositionAndRotation(pose.position, pose.rotation);
         rb->synced_ = worldPose(rb->transform()).pose;
+        rb->syncedMark_ = rb->transform().changeMark();
     }
 }
 

@@ -114,6 +114,7 @@ private:
     void buildShape(Collider& c, const Vec3& scale);
     void addOwnObject(Collider& c);
     void removeOwnObject(Collider& c);
+    // `objectPose` is the collider's transform's pose as it stands now.
     void placeOwnObject(Collider& c, const Pose& objectPose, bool teleport);
     void addToBullet(Rigidbody& rb);
     std::uint32_t layerBits(const Rigidbody& rb) const;
@@ -123,6 +124,9 @@ private:
 
     void syncCollider(Collider& c);
     void syncBody(Rigidbody& rb);
+    // Whether a solid collider of the body moved within it, was scaled or changed layer since the shape
+    // was built. A part that is no longer below the body leaves it here.
+    bool partsChanged(Rigidbody& rb, bool bodyMoved);
     void writeBack();
     void collectContacts();
     void dispatchContacts();

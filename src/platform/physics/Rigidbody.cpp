@@ -219,6 +219,7 @@ void Rigidbody::teleport(const Pose& pose) {
     placeBody(pose, true);
     transform().setPositionAndRotation(pose.position, pose.rotation);
     synced_ = worldPose(transform()).pose;
+    syncedMark_ = transform().changeMark();
     body_->activate();
 }
 

@@ -116,6 +116,7 @@ private:
     PhysicsLink link_;
     Pose offset_;            // the Bullet body's frame in the object's frame
     Pose synced_;            // object pose last given to or taken from Bullet
+    std::uint64_t syncedMark_ = 0;  // the transform's change mark when synced_ was taken
     Vec3 preStepVelocity_{0, 0, 0};
     bool awakeBeforeStep_ = false;
     std::optional<Pose> moveTarget_;  // a kinematic move waiting for the next step

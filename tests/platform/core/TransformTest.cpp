@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "support/Probe.h"
 
 using namespace test;
@@ -71,6 +74,52 @@ TEST(Transform, ReparentingKeepsOrDropsWorldPose) {
     a.setParent(&b);
     b.setParent(&a);  // a cycle is refused
     EXPECT_EQ(b.parent(), nullptr);
+}
+
+// Systems that copy poses skip a transform whose change mark they have seen, so every change that can
+// move a leaf must raise its mark, and nothing else may.
+TEST(Transform, ChangeMarkRisesWithEveryMoveOfTheTransformOrAnAncestor) {
+    TestEngine e;
+    Transform& top = e.instantiateEmpty("top").transform();
+    Transform& middle = e.instantiateEmpty("middle", &top).transform();
+    Transform& leaf = e.instantiateEmpty("leaf", &middle).transform();
+    Transform& other = e.instantiateEmpty("other").transform();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"own position", [&] { leaf.setLocalPosition({1, 0, 0}); }},
+        {"parent's rotation", [&] { middle.setLocalEulerAngles({0, 90, 0}); }},
+        // The middle is stale now, unread; a move above it must still show below.
+        {"grandparent's position while the parent is stale", [&] { top.setPosition({0, 5, 0}); }},
+        {"grandparent's scale", [&] { top.setLocalScale({2, 2, 2}); }},
+        {"a new parent, world pose kept", [&] { middle.setParent(&other); }},
+        {"a new parent's move", [&] { other.translate({1, 0, 0}); }},
+        {"a parent that is an older object, world pose dropped", [&] { leaf.setParent(&top, false); }},
+        {"no parent", [&] { leaf.setParent(nullptr, false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint64_t before = leaf.changeMark();
+        (void)leaf.position();
+        EXPECT_EQ(leaf.changeMark(), before) << "a reading is no change";
+        change();
+        EXPECT_GT(leaf.changeMark(), before) << what;
+    }
+    const std::uint64_t before = leaf.changeMark();
+    other.setPosition({0, 50, 0});
+    leaf.setSiblingIndex(0);
+    EXPECT_EQ(leaf.changeMark(), before) << "an unrelated move or a new sibling order";
+}
+
+TEST(Transform, ChangeMarkBelowAnAncestorIgnoresTheAncestorsMoves) {
+    TestEngine e;
+    Transform& body = e.instantiateEmpty("body").transform();
+    Transform& arm = e.instantiateEmpty("arm", &body).transform();
+    Transform& hand = e.instantiateEmpty("hand", &arm).transform();
+    const std::uint64_t before = hand.changeMarkBelow(&body);
+    body.setPosition({3, 0, 0});
+    body.setLocalScale({2, 2, 2});
+    EXPECT_EQ(hand.changeMarkBelow(&body), before);
+    arm.setLocalPosition({0, 1, 0});
+    EXPECT_GT(hand.changeMarkBelow(&body), before);
+    EXPECT_EQ(body.changeMarkBelow(&body), 0u) << "nothing lies between a transform and itself";
 }
 
 TEST(Transform, SiblingOrder) {

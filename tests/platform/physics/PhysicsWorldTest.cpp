@@ -79,6 +79,121 @@ TEST_F(PhysicsWorldTest, StaticCollidersFollowTheirTransforms) {
     EXPECT_NEAR(rayHeight(world), 3.5f, 1e-4);
 }
 
+TEST_F(PhysicsWorldTest, StaticCollidersFollowEveryMoveOfTheirAncestors) {
+    SceneObject& top = object("Top", {0, 0, 0});
+    SceneObject& middle = object("Middle", {0, 0, 0}, {}, &top.transform());
+    SceneObject& floor = object("Floor", {0, -0.5f, 0}, [](SceneObject& o) { o.addComponent<BoxCollider>().setSize({4, 1, 4}); },
+                                &middle.transform());
+    steps(1);
+    middle.transform().setLocalPosition({0, 1, 0});
+    steps(1);
+    EXPECT_NEAR(rayHeight(world), 1, 1e-4);
+    // Nobody read the middle's pose since it moved: the move above it must reach the floor all the same.
+    middle.transform().setLocalPosition({0, 2, 0});
+    top.transform().setLocalPosition({10, 0, 0});
+    steps(1);
+    EXPECT_NEAR(rayHeight(world, 10), 2, 1e-4);
+    EXPECT_EQ(rayHeight(world, 0), -1000);
+
+    SceneObject& lift = object("Lift", {-10, 5, 0});
+    floor.transform().setParent(&lift.transform(), false);
+    steps(1);
+    EXPECT_NEAR(rayHeight(world, -10), 5, 1e-4) << "a new parent";
+    lift.transform().setParent(&middle.transform());
+    lift.transform().translate({0, 1, 0});
+    steps(1);
+    EXPECT_NEAR(rayHeight(world, -10), 6, 1e-4) << "a new grandparent and its move";
+}
+
+// Unmoved colliders are not given to Bullet again: a placement would wake what rests on them.
+TEST_F(PhysicsWorldTest, ABodyAsleepOnAColliderSetAgainToTheSamePoseSleepsOn) {
+    SceneObject& stand = object("Stand", {0, 0, 0});
+    SceneObject& floor = object("Floor", {0, -0.5f, 0}, [](SceneObject& o) { o.addComponent<BoxCollider>().setSize({10, 1, 10}); },
+                                &stand.transform());
+    SceneObject& b = ball("Ball", {0, 0.5f, 0});
+    auto& rb = *b.getComponent<Rigidbody>();
+    steps(200);
+    ASSERT_TRUE(rb.isSleeping());
+    for (int i = 0; i < 50; ++i) {
+        stand.transform().setPosition({0, 0, 0});
+        floor.transform().setLocalPosition({0, -0.5f, 0});
+        b.transform().setPosition(b.transform().position());
+        steps(1);
+    }
+    EXPECT_TRUE(rb.isSleeping());
+    stand.transform().setPosition({0, -0.1f, 0});
+    steps(1);
+    EXPECT_FALSE(rb.isSleeping()) << "a real move wakes it";
+}
+
+// A trigger on a child of a body is an object of its own that follows the body, whether the simulation or
+// a script moves it; each step places it where its transform stood when the step began.
+TEST_F(PhysicsWorldTest, TriggersCarriedByABodyFollowIt) {
+    for (bool kinematic : {false, true}) {
+        SceneObject& carrier = ball(kinematic ? "Crane" : "Faller", {kinematic ? 10.f : 0.f, 10, 0});
+        carrier.getComponent<Rigidbody>()->setIsKinematic(kinematic);
+        SceneObject& reach = object("Reach", {0, 1, 0}, [](SceneObject& o) {
+            auto& zone = o.addComponent<SphereCollider>();
+            zone.setRadius(2);
+            zone.setIsTrigger(true);
+        }, &carrier.transform());
+        for (int i = 0; i < 20; ++i) {
+            if (kinematic) carrier.transform().translate({0.5f, 0, 0}, Space::World);
+            const Vec3 before = reach.transform().position();
+            steps(1);
+            EXPECT_TRUE(near(reach.getComponent<Collider>()->bounds().center, before, 1e-4f)) << carrier.name() << " step " << i;
+        }
+        EXPECT_TRUE(near(reach.transform().position(), carrier.transform().position() + Vec3(0, 1, 0), 1e-4f));
+        EXPECT_GT(glm::length(carrier.transform().position() - Vec3(kinematic ? 10 : 0, 10, 0)), 0.5f) << carrier.name();
+    }
+}
+
+TEST_F(PhysicsWorldTest, AColliderSwitchedBackOnIsWhereItsTransformIsNow) {
+    SceneObject& parent = object("Parent", {0, 0, 0});
+    SceneObject& floor = object("Floor", {0, -0.5f, 0}, [](SceneObject& o) { o.addComponent<BoxCollider>().setSize({4, 1, 4}); },
+                                &parent.transform());
+    SceneObject& crate = object("Crate", {0, 0, 0}, [](SceneObject& o) {
+        o.addComponent<BoxCollider>().setCenter({0, 5, 0});
+        o.addComponent<Rigidbody>().setIsKinematic(true);
+    });
+    steps(1);
+    for (SceneObject* o : {&floor, &crate}) o->getComponent<Collider>()->setEnabled(false);
+    steps(1);
+    parent.transform().setPosition({20, 0, 0});
+    crate.transform().setPosition({-20, 0, 0});
+    steps(1);
+    for (SceneObject* o : {&floor, &crate}) o->getComponent<Collider>()->setEnabled(true);
+    steps(1);
+    EXPECT_NEAR(rayHeight(world, 20), 0, 1e-4);
+    EXPECT_NEAR(rayHeight(world, -20), 5.5f, 1e-4);
+    EXPECT_EQ(rayHeight(world, 0), -1000);
+    parent.transform().setPosition({30, 0, 0});
+    crate.transform().setPosition({-30, 0, 0});
+    steps(1);
+    EXPECT_NEAR(rayHeight(world, 30), 0, 1e-4) << "and follows it from there";
+    EXPECT_NEAR(rayHeight(world, -30), 5.5f, 1e-4);
+}
+
+TEST_F(PhysicsWorldTest, ABodysPartMovedUnderAnotherParentLeavesTheBody) {
+    SceneObject& body = object("Body", {0, 10, 0}, [](SceneObject& o) {
+        o.addComponent<Rigidbody>().setIsKinematic(true);
+        o.addComponent<SphereCollider>();
+    });
+    SceneObject& arm = object("Arm", {3, 0, 0}, {}, &body.transform());
+    SceneObject& hand = object("Hand", {0, 0, 0}, [](SceneObject& o) { o.addComponent<BoxCollider>(); }, &arm.transform());
+    steps(1);
+    ASSERT_EQ(hand.getComponent<Collider>()->attachedRigidbody(), body.getComponent<Rigidbody>());
+    hand.transform().setParent(nullptr);
+    steps(1);
+    EXPECT_EQ(hand.getComponent<Collider>()->attachedRigidbody(), nullptr);
+    body.transform().setPosition({0, 20, 0});
+    steps(1);
+    auto hit = world.raycast({{3, 50, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, hand.getComponent<Collider>());
+    EXPECT_NEAR(hit->point.y, 10.5f, 1e-4) << "the dropped hand stays where it was";
+}
+
 TEST_F(PhysicsWorldTest, ABodyRestingOnARemovedColliderWakesAndFalls) {
     SceneObject& floor = ground();
     SceneObject& b = ball("Ball", {0, 0.5f, 0});
