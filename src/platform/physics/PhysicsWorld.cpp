@@ -626,14 +626,14 @@ void PhysicsWorld::syncCollider(Collider& c) {
 void PhysicsWorld::syncBody(Rigidbody& rb) {
     btRigidBody& body = *rb.body_;
     Transform& frame = rb.transform();
-    if (partsChanged(rb, frame.changeMark() != rb.syncedMark_)) rebuildBody(rb);
+    const std::uint64_t mark = frame.changeMark();
+    if (partsChanged(rb, mark != rb.syncedMark_)) rebuildBody(rb);  // takes the body's pose and mark too
     rb.preStepVelocity_ = toVec(body.getLinearVelocity());
     rb.awakeBeforeStep_ = body.isActive();
     if (rb.moveTarget_) {
         rb.placeBody(*rb.moveTarget_, false);  // Bullet derives the kinematic velocity from the move
         return;
     }
-    const std::uint64_t mark = frame.changeMark();
     if (mark == rb.syncedMark_) return;
     rb.syncedMark_ = mark;
     const Pose pose = worldPose(frame).pose;
