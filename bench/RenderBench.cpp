@@ -4,13 +4,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "BenchScene.h"
 #include "GameTypes.h"
+#include "app/Controls.h"
+#include "app/Pilot.h"
 #include "app/Systems.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/input/InputFeed.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
 #include "platform/settings/StoredSettings.h"
@@ -115,37 +121,67 @@ void BM_RenderCity(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderCity)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A shipped scene as the program runs it (every engine system and the HUD), standing still. The budget: 60 fps
-// at 1280 x 720 on two cores of Mesa's software renderer:
+// A shipped scene as the program runs it (every engine system and the HUD). The budget: 60 fps at 1280 x 720
+// on two cores of Mesa's software renderer:
 //   taskset -c 0,1 env LP_NUM_THREADS=2 LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x720x24"
 //     build/bench/skyline_bench --benchmark_filter=Sandbox   (one command line)
-void runShippedScene(benchmark::State& state, const char* scene, ShadowQuality shadows = ShadowQuality::High) {
+struct ShippedRun {
+    const char* scene;
+    ShadowQuality shadows = ShadowQuality::High;
+    int level = 0;      // the Gameplay level, stored under "Level" before the scene loads
+    int playFirst = 0;  // frames the autoplay pilot plays without drawing before the measured ones, where it goes on
+};
+
+// Each process keeps its own settings (benches may run side by side) and one navigation cache for all its runs,
+// so a repetition does not build the scene's navigation mesh again; removed at exit.
+const std::filesystem::path& benchDirectory() {
+    static const bench::TempDir directory;
+    return directory.path;
+}
+
+void runShippedScene(benchmark::State& state, const ShippedRun& run) {
     if (!haveDisplay(state)) return;
     game::registerTypes();
-    const auto dataDir = std::filesystem::temp_directory_path() / "skyline-bench-settings";
+    const auto dataDir = benchDirectory() / "settings";
     std::filesystem::remove_all(dataDir);
     auto settings = StoredSettings::open(dataDir / StoredSettings::fileName);
+    settings->setInt("Level", run.level);
     Engine e(ProjectSettings::load(assets / "project.json"), assets);
     e.log().setEcho(false);
     e.setSettings(settings.get());
     app::addSystems(e, {});
-    e.scenes().loadNow(scene);
+    e.system<NavMesh>()->setCacheDirectory(benchDirectory() / "cache");
+    InputFeed feed(e);
+    if (run.playFirst > 0) {
+        app::applyControls(e, app::ControlsConfig{});
+        e.addSystem<app::Pilot>(app::PilotPlan{.level = run.level}).useFeed(feed);
+    }
+    e.scenes().loadNow(run.scene);
+    for (int i = 0; i < run.playFirst; ++i) e.step(1 / 60.0f);
     WindowSettings window;
     window.vsync = false;
     Renderer& renderer = addRenderer(e, window);
-    renderer.setShadowQuality(shadows);
+    renderer.setShadowQuality(run.shadows);
     measureFrames(state, e, renderer);
 }
 
 // The Sandbox: the hero, enemies and fires in a small arena.
-void BM_RenderSandbox(benchmark::State& state) { runShippedScene(state, "Sandbox"); }
+void BM_RenderSandbox(benchmark::State& state) { runShippedScene(state, {"Sandbox"}); }
 BENCHMARK(BM_RenderSandbox)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The Gameplay scene at the start of the first level: the city, the hero and the mission's HUD, with the
 // shadows off (0), low (1) and high (2).
 void BM_RenderGameplay(benchmark::State& state) {
-    runShippedScene(state, "Gameplay", static_cast<ShadowQuality>(state.range(0)));
+    runShippedScene(state, {"Gameplay", static_cast<ShadowQuality>(state.range(0))});
 }
 BENCHMARK(BM_RenderGameplay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A level of Gameplay (first argument) played by the autoplay pilot for a number of frames (second) before the
+// 120 measured ones, with the shadows high. Level 1 is the heaviest level played in the window, and its frames
+// from 300 on the heaviest of it: the hero flies up the towers to the rooftop beacon, with motion blur.
+void BM_RenderLevel(benchmark::State& state) {
+    runShippedScene(state, {"Gameplay", ShadowQuality::High, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
+}
+BENCHMARK(BM_RenderLevel)->Args({1, 300})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class Canvas;
 class GroundShadow;
 class Light;
 class LineRenderer;
@@ -14,7 +15,7 @@ class ParticleSystem;
 class PostProcessVolume;
 class RenderSettings;
 
-// What there is to draw: every enabled renderer, light, particle system and post-processing volume of the
+// What there is to draw: every enabled renderer, canvas, light, particle system and post-processing volume of the
 // live scenes, in the order they were enabled. Graphics components register here while enabled; the
 // renderer reads the lists each frame.
 class GraphicsWorld : public EngineSystem {
@@ -23,6 +24,7 @@ public:
     const std::vector<LineRenderer*>& lineRenderers() const { return lineRenderers_; }
     const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
     const std::vector<GroundShadow*>& groundShadows() const { return groundShadows_; }
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
     // Changes whenever a mesh renderer or a ground shadow is added or removed, so batches know when to rebuild.
     std::uint64_t meshRendererVersion() const { return meshRendererVersion_; }
 
@@ -40,6 +42,8 @@ public:
     void remove(ParticleSystem& p) { std::erase(particleSystems_, &p); }
     void add(GroundShadow& s) { groundShadows_.push_back(&s), ++meshRendererVersion_; }
     void remove(GroundShadow& s) { std::erase(groundShadows_, &s), ++meshRendererVersion_; }
+    void add(Canvas& c) { canvases_.push_back(&c); }
+    void remove(Canvas& c) { std::erase(canvases_, &c); }
     void add(Light& l) { lights_.push_back(&l); }
     void remove(Light& l) { std::erase(lights_, &l); }
     void add(RenderSettings& s) { settings_.push_back(&s); }
@@ -52,6 +56,7 @@ private:
     std::vector<LineRenderer*> lineRenderers_;
     std::vector<ParticleSystem*> particleSystems_;
     std::vector<GroundShadow*> groundShadows_;
+    std::vector<Canvas*> canvases_;
     std::vector<Light*> lights_;
     std::vector<RenderSettings*> settings_;
     std::vector<PostProcessVolume*> volumes_;

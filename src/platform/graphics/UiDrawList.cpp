@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/graphics/GraphicsWorld.h"
 
 namespace engine {
 
@@ -41,11 +42,47 @@ void collectCanvases(SceneObject& object, CanvasList& out) {
     for (int i = 0; i < t.childCount(); ++i) collectCanvases(t.child(i)->object(), out);
 }
 
-// Every active, enabled canvas of the live scenes, lowest sorting order first, hierarchy order among equals.
+// A canvas under another one is drawn as part of that one's tree.
+bool insideAnotherCanvas(const Canvas& canvas) {
+    for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
+        if (const Canvas* c = t->object().getComponent<Canvas>(); c && c->enabled()) return true;
+    return false;
+}
+
+int depthOf(const Transform* t) {
+    int depth = 0;
+    for (; t->parent(); t = t->parent()) ++depth;
+    return depth;
+}
+
+// Whether `a` comes before `b` in the live scenes' hierarchy order: the active scene first, parents before
+// their children, siblings in their order.
+bool precedes(Engine& engine, const Transform* a, const Transform* b) {
+    if (&a->object().scene() != &b->object().scene())
+        return &a->object().scene() == &engine.activeScene();
+    int depthA = depthOf(a), depthB = depthOf(b);
+    const int originalA = depthA, originalB = depthB;
+    for (; depthA > depthB; --depthA) a = a->parent();
+    for (; depthB > depthA; --depthB) b = b->parent();
+    if (a == b) return originalA < originalB;
+    while (a->parent() != b->parent()) a = a->parent(), b = b->parent();
+    return a->siblingIndex() < b->siblingIndex();
+}
+
+// Every active, enabled canvas of the live scenes, lowest sorting order first, hierarchy order among equals. The
+// graphics world lists them; an engine without one (a bare engine of tools and tests) has its scenes walked.
 void collectCanvases(Engine& engine, CanvasList& out) {
-    for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
-        for (const auto& root : scene->roots()) collectCanvases(*root, out);
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (const GraphicsWorld* world = engine.system<GraphicsWorld>()) {
+        for (Canvas* c : world->canvases())
+            if (!insideAnotherCanvas(*c)) out.emplace_back(c->sortingOrder, c);
+    } else {
+        for (Scene* scene : {&engine.activeScene(), &engine.persistentScene()})
+            for (const auto& root : scene->roots()) collectCanvases(*root, out);
+    }
+    std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return precedes(engine, &a.second->transform(), &b.second->transform());
+    });
 }
 
 glm::mat3 canvasFrame(float scale) { return glm::mat3(Vec3(scale, 0, 0), Vec3(0, scale, 0), Vec3(0, 0, 1)); }

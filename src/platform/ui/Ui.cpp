@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/graphics/GraphicsWorld.h"
 #include "platform/graphics/UiDrawList.h"
 #include "platform/ui/KeyClick.h"
 #include "platform/ui/MenuNavigator.h"
@@ -16,6 +17,16 @@ void RectTransform::describe(TypeBuilder<RectTransform>& t) {
     t.field("anchorMin", &RectTransform::anchorMin).field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot).field("anchoredPosition", &RectTransform::anchoredPosition)
         .field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+void Canvas::awake() { world_ = engine().system<GraphicsWorld>(); }
+
+void Canvas::onEnable() {
+    if (world_) world_->add(*this);
+}
+
+void Canvas::onDisable() {
+    if (world_) world_->remove(*this);
 }
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {

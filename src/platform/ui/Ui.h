@@ -17,6 +17,7 @@ namespace engine {
 
 template <class T>
 class TypeBuilder;
+class GraphicsWorld;
 
 // A picture for UI images: a colour and a shape the front end draws, named in assets/ui/sprites.json.
 struct Sprite {
@@ -35,12 +36,20 @@ public:
     static void describe(TypeBuilder<RectTransform>& t);
 };
 
+// The root of a tree of UI elements. While enabled it is listed in the graphics world (when the engine has one),
+// so the UI is found each frame without walking the whole scene.
 class Canvas : public Component {
 public:
     float scaleFactor = 1;
     Vec2 referenceResolution{1920, 1080};
     int sortingOrder = 0;
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     static void describe(TypeBuilder<Canvas>& t);
+
+private:
+    GraphicsWorld* world_ = nullptr;
 };
 
 class CanvasGroup : public Component {

@@ -1,6 +1,9 @@
 // The UI model laid out on a screen: canvas scale, rects, drawing order, visibility, alpha, fill and text.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/graphics/GraphicsWorld.h"
 #include "platform/graphics/UiDrawList.h"
 #include "support/Probe.h"
 
@@ -99,6 +102,53 @@ TEST(UiDrawList, DrawsCanvasesInSortingOrderAndSkipsInactiveObjects) {
     expectNear(q[0].corners[2], {1280, 720});
     EXPECT_EQ(q[1].shape, UiShape::Rounded);
     EXPECT_FLOAT_EQ(ui.find("Hud")->getComponent<Canvas>()->scaleFactor, 2.0f / 3);
+}
+
+// Canvases whose one image is told apart by its red channel (its number / 10): their drawing order, as listed
+// by the graphics world or found by walking the scenes when the engine has none.
+struct CanvasOrder : TestEngine {
+    UiDrawList list;
+    explicit CanvasOrder(bool graphicsWorld) {
+        if (graphicsWorld) addGraphicsWorld(*this);
+        auto canvas = [](int number, int order, json children = json::array()) {
+            children.push_back({{"name", "Image"}, {"components", json::array({{{"type", "Image"}, {"color", {number / 10.0, 0, 0}}}})}});
+            return json{{"name", std::to_string(number)},
+                        {"components", json::array({{{"type", "Canvas"}, {"sortingOrder", order}}})},
+                        {"children", children}};
+        };
+        json objects = json::array({canvas(1, 0, json::array({canvas(2, -5)})),
+                                    {{"name", "Group"}, {"children", json::array({canvas(3, -1), canvas(4, 0)})}},
+                                    canvas(5, 0), canvas(6, 2)});
+        objects[2]["active"] = false;
+        objects[3]["components"][0]["sortingOrder"] = -1;
+        auto scene = std::make_unique<Scene>(*this, "ui");
+        SceneLoader(*this).buildScene({{"objects", objects}}, "ui.json", *scene);
+        activateScene(std::move(scene));
+    }
+    std::vector<int> drawn() {
+        list.build(*this, {1280, 720}, nullptr);
+        std::vector<int> numbers;
+        for (const UiQuad& q : list.quads()) numbers.push_back(static_cast<int>(std::lround(q.color.r * 10)));
+        return numbers;
+    }
+};
+
+TEST(UiDrawList, OrdersCanvasesBySortingOrderThenHierarchyWhereverTheyAreListed) {
+    for (const bool graphicsWorld : {false, true}) {
+        SCOPED_TRACE(graphicsWorld ? "listed by the graphics world" : "found by walking");
+        CanvasOrder ui(graphicsWorld);
+        // 2 lies inside 1, so it draws in 1's tree (before 1's own image, its later sibling), whatever its own
+        // order; 5 is inactive.
+        EXPECT_EQ(ui.drawn(), (std::vector<int>{3, 6, 2, 1, 4}));
+        ui.activeScene().find("5")->setActive(true);
+        ui.find("Group/4")->getComponent<Canvas>()->setEnabled(false);
+        ui.find("6")->getComponent<Canvas>()->sortingOrder = 1;
+        ui.find("Group")->transform().setAsLastSibling();
+        EXPECT_EQ(ui.drawn(), (std::vector<int>{3, 2, 1, 5, 6}));
+        ui.find("6")->dontDestroyOnLoad();
+        ui.find("6")->getComponent<Canvas>()->sortingOrder = 0;
+        EXPECT_EQ(ui.drawn(), (std::vector<int>{3, 2, 1, 5, 6})) << "the active scene before the persistent one";
+    }
 }
 
 TEST(UiDrawList, ScalesRectsAndCarriesAlphaFillAndTransforms) {
