@@ -1,9 +1,14 @@
 // The renderer inside the test program: batching of instanced meshes, the motion-blur pass and the menu panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 #include "platform/camera/Camera.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/PostProcessVolume.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Renderer.h"
 #include "render/Pixels.h"
 #include "render/TestWindow.h"
@@ -34,9 +39,30 @@ json object(const std::string& name, Vec3 position, const char* primitive, Color
                                         {{"type", "MeshRenderer"}, {"material", {{"color", {color.r, color.g, color.b}}}}}})}};
 }
 
-json camera(Vec3 position) {
-    return {{"name", "Camera"}, {"tag", "MainCamera"}, {"transform", {{"position", {position.x, position.y, position.z}}}},
+json camera(Vec3 position, Vec3 rotation = {}) {
+    return {{"name", "Camera"},
+            {"tag", "MainCamera"},
+            {"transform", {{"position", {position.x, position.y, position.z}}, {"rotation", {rotation.x, rotation.y, rotation.z}}}},
             {"components", json::array({{{"type", "Camera"}}})}};
+}
+
+json slab(const std::string& name, Vec3 position, Vec3 scale, Color color, const char* texture = "") {
+    json o = object(name, position, "Box", color);
+    o["transform"]["scale"] = {scale.x, scale.y, scale.z};
+    o["components"][1]["material"]["texture"] = texture;
+    return o;
+}
+
+// The fragments that passed every test while `draw` ran: how many pixels were shaded, counting each time again.
+GLuint shadedFragments(const std::function<void()>& draw) {
+    GLuint query = 0, shaded = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    draw();
+    glEndQuery(GL_SAMPLES_PASSED);
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &shaded);
+    glDeleteQueries(1, &query);
+    return shaded;
 }
 
 TEST(Renderer, DrawsOneBatchPerMeshAndMaterialKind) {
@@ -76,6 +102,40 @@ TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
     const Frame one = w.frame();
     EXPECT_GT(both.count(green), one.count(green)) << "the far ball is drawn";
     EXPECT_GT(near.count(green), both.count(green));
+}
+
+// Looking straight down at a tiled pavement lying on the ground, with a roof slab in the ground's batch: the
+// ground's batch holds the highest slab, yet the pavement goes first, so the ground under it is never shaded.
+TEST(Renderer, ShadesEachPixelOfTheFloorOnce) {
+    SceneWindow w;
+    w.load({{"objects", json::array({camera({0, 10, 0}, {90, 0, 0}), slab("Ground", {0, -0.5f, 0}, {400, 1, 400}, {0.3f, 0.5f, 0.3f, 1}),
+                                     slab("Roof", {3, 5, 2}, {1, 0.1f, 1}, {0.5f, 0.5f, 0.5f, 1}),
+                                     slab("Pavement", {0, 0.1f, 0}, {100, 0.2f, 100}, {1, 1, 1, 1}, "tiles")})}});
+    w.frame();
+    const GLuint shaded = shadedFragments([&] { w.frame(); });
+    EXPECT_GT(shaded, 320u * 180u) << "the pavement covers the view and the roof lies on it";
+    EXPECT_LT(shaded, 320u * 180u * 11 / 10) << "the ground below the pavement is not shaded first";
+}
+
+// A black floor from just ahead of the camera to far beyond the fog's end, seen from 10 m up: each row of
+// pixels shows the floor at one depth, and its grey is the fog's amount there, though a single pair of triangles
+// reaches from before the fog's start to past its end.
+TEST(Renderer, FogFollowsTheDepthAcrossATriangleReachingPastItsStart) {
+    SceneWindow w;
+    json air = {{"name", "Air"},
+                {"components", json::array({{{"type", "RenderSettings"}, {"fog", true}, {"fogColor", {1, 1, 1}},
+                                             {"fogStart", 40}, {"fogEnd", 160}}})}};
+    json floor = slab("Floor", {0, -0.5f, 1001}, {400, 1, 2000}, {0, 0, 0, 1});
+    floor["components"][1]["material"]["emissive"] = true;
+    w.load({{"objects", json::array({camera({0, 10, 0}), air, floor})}});
+    const Frame f = w.frame();
+    const float focal = 90 / std::tan(glm::radians(30.0f));
+    for (int row : {97, 105, 112, 120, 140, 179}) {
+        const float depth = 10 * focal / (static_cast<float>(row) + 0.5f - 90);
+        const int grey = static_cast<int>(std::lround(255 * std::clamp((depth - 40) / 120, 0.0f, 1.0f)));
+        EXPECT_TRUE(near(f.at(160, row), {grey, grey, grey}, 8))
+            << "row " << row << " at " << depth << " m: " << describe(f.at(160, row)) << ", not " << grey;
+    }
 }
 
 TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {

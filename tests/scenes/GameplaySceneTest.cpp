@@ -8,6 +8,8 @@
 #include "core/LevelManager.h"
 #include "core/SaveManager.h"
 #include "customization/CarManager.h"
+#include "enemies/Enemy.h"
+#include "levels/EnemyGroup.h"
 #include "levels/L5.h"
 #include "levels/Level1.h"
 #include "levels/Objective.h"
@@ -178,8 +180,12 @@ TEST_F(GameplayScene, FirstGoalShowsWhenTheMissionStarts) {
     EXPECT_FALSE(at("Levels/0 First Patrol/Goals/Goal1").activeSelf());
     EXPECT_EQ(markers(), std::vector<std::string>{"Chief Ramos"});
     get<Level1>("Levels/0 First Patrol").CompleteCurrentGoal();
+    get<EnemyGroup>("Levels/0 First Patrol/Thugs").EnableEnemies();
     EXPECT_EQ(get<engine::Text>("HUD/Canvas/Goal/Text").text, "Stop the two thugs");
-    EXPECT_EQ(markers(), std::vector<std::string>{"Thugs"});
+    EXPECT_EQ(markers(), (std::vector<std::string>{"Thug", "Thug"})) << "over the thugs, wherever they go";
+    get<Enemy>("Levels/0 First Patrol/Thugs/Thug 1").TakeDamage(1000, false);
+    e.frames(1);
+    EXPECT_EQ(markers(), std::vector<std::string>{"Thug"}) << "a beaten thug's marker goes";
 }
 
 TEST_F(GameplayScene, CompletingTheObjectiveShowsThePanelAndRequestsAnAd) {

@@ -156,9 +156,10 @@ TEST_F(DesktopHud, HintsHideWhileTheControlsAreTaken) {
 }
 
 // The hints stand in the bottom right, where the dialogue panel and the subtitle line show: they give way to
-// both, and come back when they close.
-TEST_F(DesktopHud, HintsGiveWayToTheDialoguePanelAndTheSubtitles) {
-    for (const char* cover : {"HUD/StoryCanvas/Dialogue", "HUD/StoryCanvas/Subtitle"}) {
+// both, and come back when they close. They name the hero's actions on foot, so they go while he drives a car
+// (whose panel comes over the on-foot one, which stays on).
+TEST_F(DesktopHud, HintsGiveWayToTheDialoguePanelTheSubtitlesAndTheCar) {
+    for (const char* cover : {"HUD/StoryCanvas/Dialogue", "HUD/StoryCanvas/Subtitle", "HUD/Canvas/Controls/CarControls"}) {
         SCOPED_TRACE(cover);
         e.at(cover).setActive(true);
         e.frames(1);

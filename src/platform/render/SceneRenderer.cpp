@@ -42,42 +42,49 @@ void endShadowPass() {
 // Mesa's software renderer pays for every instruction of a fragment shader once per pixel, so the 3D shaders
 // light and colour per vertex and leave the fragment shaders a texture fetch and the fog.
 
-// Linear fog over the distance along the view, from the depth the vertex shader passes on: 0 at the fog's
-// start, 1 at its end (uFog holds the scale and offset; both 0 without fog).
-const std::string fogGlsl = R"(
+// Linear fog over the distance along the view: 0 at the fog's start, 1 at its end (uFog holds the scale and
+// offset; both 0 without fog). The vertex shaders pass on the amount before clamping, which is linear in the
+// depth and so interpolated exactly; the fragment shaders only clamp it.
+const std::string fogVertexGlsl = R"(
 uniform vec2 uFog;
-uniform vec3 uFogColor;
-in float vDepth;
-vec3 applyFog(vec3 color) { return mix(color, uFogColor, clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0)); }
+out float vFog;
+float fogAmount(float depth) { return depth * uFog.x + uFog.y; }
 )";
 
-// The sky on a grid of cells over the screen, on the far plane so only pixels no mesh covers draw it.
+const std::string fogGlsl = R"(
+uniform vec3 uFogColor;
+in float vFog;
+vec3 applyFog(vec3 color) { return mix(color, uFogColor, clamp(vFog, 0.0, 1.0)); }
+)";
+
+// The sky in one triangle over the whole screen, on the far plane so only pixels no mesh covers draw it. Every
+// pixel the sky's draw covers costs the software renderer about as much as a pixel it shades, most of them behind
+// the city, and a grid of small triangles costs more at every edge: so one triangle, with the colour worked out
+// per pixel from the view direction, which is linear across the screen.
 const char* skyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;
 uniform vec3 uCameraPosition;
-uniform vec3 uSky, uHorizon, uTowardsSun, uSun;
-uniform ivec2 uCells;
-out vec3 vColor;
-const ivec2 corners[6] = ivec2[](ivec2(0, 0), ivec2(1, 0), ivec2(1, 1), ivec2(0, 0), ivec2(1, 1), ivec2(0, 1));
+out vec3 vDirection;
 void main() {
-    int cell = gl_VertexID / 6;
-    ivec2 corner = ivec2(cell % uCells.x, cell / uCells.x) + corners[gl_VertexID % 6];
-    vec2 p = vec2(corner) / vec2(uCells) * 2.0 - 1.0;
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-    float up = clamp(dir.y, 0.0, 1.0);
-    vec3 color = mix(uHorizon, uSky, up * (2.0 - up));
-    color = mix(color, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
-    float glow = pow(max(dot(dir, uTowardsSun), 0.0), 16.0);
-    vColor = color + uSun * glow * 0.15;
+    vDirection = far.xyz / far.w - uCameraPosition;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* skyFragment = R"(#version 330 core
-in vec3 vColor;
+uniform vec3 uSky, uHorizon, uTowardsSun, uSun;
+in vec3 vDirection;
 out vec4 fragColor;
-void main() { fragColor = vec4(vColor, 1.0); }
+void main() {
+    vec3 dir = normalize(vDirection);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 color = mix(uHorizon, uSky, up * (2.0 - up));
+    color = mix(color, uHorizon * 0.85, clamp(-dir.y * 3.0, 0.0, 1.0));
+    float glow = pow(max(dot(dir, uTowardsSun), 0.0), 16.0);
+    fragColor = vec4(color + uSun * glow * 0.15, 1.0);
+}
 )";
 
 // Per-instance inputs of the mesh and shadow shaders, fed by the layout bindMeshLayout sets up.
@@ -101,7 +108,7 @@ uniform bool uEmissive;
 uniform vec3 uTowardsSun, uSun, uAmbient;
 out vec2 vUv;
 out vec3 vColor;
-out float vDepth;
+)" + fogVertexGlsl + R"(
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -117,7 +124,7 @@ void main() {
     vColor = color;
     vUv = aUv * iUvTransform.xy + iUvTransform.zw;
     gl_Position = uViewProjection * world;
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
 }
 )";
 
@@ -145,30 +152,29 @@ layout(location = 0) in vec3 aPosition;
 )") + instanceGlsl + R"(
 uniform mat4 uViewProjection;
 out float vAlpha;
-out float vDepth;
+)" + fogVertexGlsl + R"(
 void main() {
     gl_Position = uViewProjection * (mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0));
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
     vAlpha = iColor.a;
 }
 )";
 
 const char* shadowFragment = R"(#version 330 core
-uniform vec2 uFog;
 in float vAlpha;
-in float vDepth;
+in float vFog;
 out vec4 fragColor;
-void main() { fragColor = vec4(0.02, 0.03, 0.08, vAlpha * (1.0 - clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0))); }
+void main() { fragColor = vec4(0.02, 0.03, 0.08, vAlpha * (1.0 - clamp(vFog, 0.0, 1.0))); }
 )";
 
 // A soft round blob lying on the ground, fading from its middle to its rim.
-const char* blobVertex = R"(#version 330 core
+const std::string blobVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec4 iPositionRadius;
 layout(location = 1) in vec4 iNormalOpacity;
 uniform mat4 uViewProjection;
 out vec2 vCorner;
 out float vAlpha;
-out float vDepth;
+)") + fogVertexGlsl + R"(
 void main() {
     vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
     vec3 n = iNormalOpacity.xyz;
@@ -177,37 +183,36 @@ void main() {
     vec3 world = iPositionRadius.xyz + (t * vCorner.x + b * vCorner.y) * iPositionRadius.w;
     vAlpha = iNormalOpacity.w;
     gl_Position = uViewProjection * vec4(world, 1.0);
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
 }
 )";
 
 const char* blobFragment = R"(#version 330 core
-uniform vec2 uFog;
 in vec2 vCorner;
 in float vAlpha;
-in float vDepth;
+in float vFog;
 out vec4 fragColor;
 void main() {
-    float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, length(vCorner))) * (1.0 - clamp(vDepth * uFog.x + uFog.y, 0.0, 1.0));
+    float a = vAlpha * (1.0 - smoothstep(0.35, 1.0, length(vCorner))) * (1.0 - clamp(vFog, 0.0, 1.0));
     if (a < 0.01) discard;
     fragColor = vec4(0.02, 0.03, 0.08, a);
 }
 )";
 
-const char* particleVertex = R"(#version 330 core
+const std::string particleVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec4 iPositionSize;
 layout(location = 1) in vec4 iColor;
 uniform mat4 uViewProjection;
 uniform vec3 uRight, uUp;
 out vec2 vCorner;
 out vec4 vColor;
-out float vDepth;
+)") + fogVertexGlsl + R"(
 void main() {
     vCorner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
     vec3 world = iPositionSize.xyz + (uRight * vCorner.x + uUp * vCorner.y) * iPositionSize.w;
     vColor = iColor;
     gl_Position = uViewProjection * vec4(world, 1.0);
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
 }
 )";
 
@@ -223,19 +228,19 @@ void main() {
 }
 )";
 
-const char* lineVertex = R"(#version 330 core
+const std::string lineVertex = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-out float vDepth;
+)") + fogVertexGlsl + R"(
 void main() {
     vUv = aUv;
     vColor = aColor;
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
-    vDepth = gl_Position.w;
+    vFog = fogAmount(gl_Position.w);
 }
 )";
 
@@ -331,8 +336,8 @@ struct SceneRenderer::Batch {
     // with the coarse mesh), then flat slabs lying on the ground (streets, pavements, the ground itself)
     // highest first, after every batch's standing things.
     InstanceList standing, small, floor, shadows;
-    float nearest = 0;   // view depth of the nearest standing instance
-    float floorTop = 0;  // height of the highest slab's top
+    float nearest = 0;      // view depth of the nearest standing instance
+    float floorBottom = 0;  // height of the lowest slab's top
     std::vector<Instance> unsorted;
     std::vector<std::pair<float, std::uint32_t>> standingOrder, smallOrder, floorOrder;  // sort key, index into unsorted
 };
@@ -344,9 +349,9 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures)
                    gl::ShaderProgram("textured mesh", meshVertex.c_str(),
                                      ("#version 330 core\n#define TEXTURED 1\n" + meshFragment).c_str())},
       shadowShader_("shadow", shadowVertex.c_str(), shadowFragment),
-      blobShader_("shadow blob", blobVertex, blobFragment),
-      particleShader_("particle", particleVertex, particleFragment.c_str()),
-      lineShader_("line", lineVertex, lineFragment.c_str()),
+      blobShader_("shadow blob", blobVertex.c_str(), blobFragment),
+      particleShader_("particle", particleVertex.c_str(), particleFragment.c_str()),
+      lineShader_("line", lineVertex.c_str(), lineFragment.c_str()),
       emptyArray_(gl::makeVertexArray()),
       blobArray_(gl::makeVertexArray()),
       blobBuffer_(gl::makeBuffer()),
@@ -401,10 +406,8 @@ void SceneRenderer::drawSky(const FrameView& view, const Lighting& light) {
     setVec3(skyShader_.uniform("uHorizon"), light.fog ? light.fogColor : light.horizon);
     setVec3(skyShader_.uniform("uTowardsSun"), light.towardsSun);
     setVec3(skyShader_.uniform("uSun"), light.sun);
-    constexpr int columns = 24, rows = 16;
-    glUniform2i(skyShader_.uniform("uCells"), columns, rows);
     glBindVertexArray(emptyArray_.get());
-    glDrawArrays(GL_TRIANGLES, 0, columns * rows * 6);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthFunc(GL_LESS);
 }
 
@@ -544,7 +547,8 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         return order.empty() ? std::numeric_limits<float>::max() : order.front().first;
     };
     b.nearest = std::min(sortInto(b.standingOrder, b.standing), sortInto(b.smallOrder, b.small));
-    b.floorTop = -sortInto(b.floorOrder, b.floor);
+    sortInto(b.floorOrder, b.floor);
+    b.floorBottom = b.floorOrder.empty() ? 0 : -b.floorOrder.back().first;
     return true;
 }
 
@@ -600,15 +604,22 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
         }
     };
     drawAll(drawOrder_, &Batch::standing, [](const Batch* x, const Batch* y) { return x->nearest < y->nearest; });
-    drawAll(drawOrder_, &Batch::floor, [](const Batch* x, const Batch* y) { return x->floorTop > y->floorTop; });
+    // Batches of slabs go by their lowest slab, highest first: the batch holding the ground comes after the
+    // pavements and streets lying on it, whatever roofs it holds too, so the ground is shaded only where it shows.
+    drawAll(drawOrder_, &Batch::floor, [](const Batch* x, const Batch* y) { return x->floorBottom > y->floorBottom; });
     glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
     beginShadowPass();
+    // Flattened along the sun, a closed mesh covers its shadow twice: the faces towards the sun keep their winding
+    // seen from the sun's side of the ground, the others turn round. Culling the back faces leaves one cover, and
+    // half the triangles to set up and rasterise.
+    glEnable(GL_CULL_FACE);
     setCommonUniforms(shadowShader_, view, light);
     for (auto& b : batches_)
         if (!b->shadows.instances.empty()) b->shadows.draw(b->coarse ? *b->coarse : *b->mesh);
+    glDisable(GL_CULL_FACE);
     endShadowPass();
 }
 
