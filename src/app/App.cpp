@@ -83,6 +83,8 @@ Autoplay (the game plays itself through a virtual gamepad):
   --autoplay-level N     play level N (0 to 9) of Gameplay; exit status 3 and the goal it was stuck on
                          when the level fails or takes over 10 minutes of game time
   --autoplay-wrong-wire  the pilot cuts a wire other than the one the bomb's timer names
+  --autoplay-die-at N    from the level's goal N (counted from 0) on the pilot stands still until the level
+                         fails, then presses Restart and plays on from the checkpoint it comes back at
 Actions: jump, punch, aim, beam, fire, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
 lookLeft, lookRight, lookUp, lookDown, climb, descend.
 In the window, F1 opens the controls menu, F3 shows the frame rate and time and F12 saves a screenshot to
@@ -296,7 +298,7 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             (a == "--record-input" ? o.recordFile : a == "--replay" ? o.replayFile : o.perfReport) = v;
         } else if (a == "--scene" || a == "--scene-file" || a == "--data-dir" || a == "--trace" || a == "--frames" ||
                    a == "--seed" || a == "--set-int" || a == "--set-float" || a == "--set-string" || a == "--ads" ||
-                   a == "--online" || a == "--autoplay-level") {
+                   a == "--online" || a == "--autoplay-level" || a == "--autoplay-die-at") {
             if (!value(v)) return fail(a + " needs a value");
             if (a == "--scene") o.scene = v;
             else if (a == "--scene-file") o.sceneFile = v;
@@ -316,6 +318,10 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
                 int level = 0;
                 if (!parseNumber(v, level) || level < 0) return fail("--autoplay-level needs a level number from 0, got '" + v + "'");
                 o.autoplayLevel = level;
+            } else if (a == "--autoplay-die-at") {
+                int goal = 0;
+                if (!parseNumber(v, goal) || goal < 0) return fail("--autoplay-die-at needs a goal number from 0, got '" + v + "'");
+                o.autoplayDieAtGoal = goal;
             } else if (a == "--online") {
                 if (v != "yes" && v != "no") return fail("--online needs yes or no, got '" + v + "'");
                 o.online = v == "yes";
@@ -409,7 +415,8 @@ int run(const Options& given, std::ostream& err, const WindowedRun& windowed) {
     Pilot* pilot = nullptr;
     if (options.autoplayLevel) {
         pilot = &engine.addSystem<Pilot>(
-            PilotPlan{.level = *options.autoplayLevel, .wrongWire = options.autoplayWrongWire});
+            PilotPlan{.level = *options.autoplayLevel, .wrongWire = options.autoplayWrongWire,
+                      .dieAtGoal = options.autoplayDieAtGoal});
     } else if (options.autoplayGame) {
         pilot = &engine.addSystem<Pilot>(PilotPlan{.wrongWire = options.autoplayWrongWire, .wholeGame = true});
     }

@@ -58,6 +58,7 @@ struct Options {
     // Controls for this run only, as a "controls" object of the configuration file laid over the file's.
     nlohmann::json controls = nlohmann::json::object();
     bool autoplayWrongWire = false;  // --autoplay-wrong-wire: the pilot cuts a wrong wire of the bomb
+    int autoplayDieAtGoal = -1;      // --autoplay-die-at: the pilot lets the level fail at this goal, then restarts
     std::optional<int> autoplayLevel;  // --autoplay-level: the pilot plays this level of Gameplay, then the run ends
     bool autoplayGame = false;         // --autoplay: the pilot plays the whole game from launch, then the run ends
 };

@@ -64,7 +64,7 @@ void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
     holdKey(engine::KeyCode::E, false);
     forgetLevel(engine.time().time);
     sceneStart_ = engine.time().unscaledTime;
-    menuConfirmed_ = rewardTaken_ = levelComplete_ = false;
+    menuConfirmed_ = rewardTaken_ = levelComplete_ = restarting_ = false;
 }
 
 void Pilot::forgetLevel(double now) {
@@ -113,6 +113,7 @@ void Pilot::afterLateUpdate(engine::Engine& engine) {
     if (!level_ && !over()) return;
     if (level_) judge(engine);
     if (levelComplete_) return takeNextLevel(engine);
+    if (restarting_) return restartAfterFailure(engine);
     if (over()) {
         pad_->reset();
         holdKey(engine::KeyCode::E, false);
@@ -173,6 +174,13 @@ void Pilot::judge(engine::Engine& engine) {
             holdKey(engine::KeyCode::E, false);
         }
     } else if (hud_->ObjectiveFailPanel && hud_->ObjectiveFailPanel->activeInHierarchy()) {
+        if (restarting_) return;  // Restart is pressed or about to be: the panel stays up until the reload
+        if (plan_.dieAtGoal >= 0) {
+            restarting_ = true;
+            pad_->reset();
+            holdKey(engine::KeyCode::E, false);
+            return;
+        }
         failure_ = where + " failed at the goal \"" + currentGoalText() + "\"";
     } else if (engine.time().time - levelStart_ > plan_.timeLimit) {
         failure_ = where + " was not finished in " + std::to_string(static_cast<int>(plan_.timeLimit)) +
@@ -195,6 +203,10 @@ std::string Pilot::currentGoalText() const {
 void Pilot::play(engine::Engine& engine) {
     if (!hero_ || !camera_) return;
     if (dialogueShowing()) return talk(engine);
+    if (idlingToDie()) {
+        holdKey(engine::KeyCode::E, false);
+        return holdStill();
+    }
     const game::Goal* goal = currentGoal();
     const game::PilotHint* hint = goal ? goal->object().getComponent<game::PilotHint>() : nullptr;
     if (hint && (playShooting(engine, *hint) || playBattle(engine, *hint))) return;

@@ -37,6 +37,7 @@ struct PilotPlan {
     double timeLimit = 600;
     bool wrongWire = false;  // cut a wire other than the one the bomb's timer names, to see the bomb go off
     bool wholeGame = false;  // from launch: the front door, then every level from the first, each by "Next"
+    int dieAtGoal = -1;      // from this goal on stand still until the level fails, then restart it and play on
 };
 
 // Plays the game as a player would, through a gamepad that the touch input polls like a real one. At the end
@@ -86,6 +87,9 @@ private:
     void defuse(engine::Engine& engine);
     void workMenus(engine::Engine& engine);
     void takeNextLevel(engine::Engine& engine);
+    // Standing still at the plan's goal until the level fails, then the failed panel's Restart (PilotRestart.cpp).
+    bool idlingToDie() const;
+    void restartAfterFailure(engine::Engine& engine);
     bool pressMenuButton(engine::Engine& engine, const std::string& path);
     void drive(engine::Engine& engine, const engine::SceneObject* route);
     void ride(engine::Engine& engine, const engine::SceneObject* route);
@@ -164,6 +168,7 @@ private:
     bool menuConfirmed_ = false; // the screen's button was pressed: wait for the screen to go
     bool rewardTaken_ = false;   // the complete panel's doubled reward was taken (or not offered)
     bool levelComplete_ = false; // playing the whole game, the level is done and the next one is to be taken
+    bool restarting_ = false;    // the level failed as planned: Restart is pressed on the failed panel
     int nextLevel_ = 0;          // playing the whole game, the level expected next
     int lastLevel_ = 0;
     double flankUntil_ = -1;  // game time until which the pilot steps round a gunman it cannot hit from here

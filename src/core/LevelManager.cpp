@@ -1,7 +1,11 @@
 #include "core/LevelManager.h"
 
+#include <charconv>
+#include <string_view>
+
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
+#include "levels/CheckPointResume.h"
 #include "levels/Objective.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
@@ -25,6 +29,23 @@ bool loadUnderWay() {
     UIManager* ui = hud();
     return ui && ui->loading();
 }
+
+std::vector<CheckPointResume*> checkPointsOf(const SceneObject& level) {
+    std::vector<CheckPointResume*> checkpoints;
+    level.getComponentsInChildren<CheckPointResume>(checkpoints, true);
+    return checkpoints;
+}
+
+// Reads "<level>:<checkpoint>"; anything else (a hand-edited or damaged store) is no checkpoint.
+bool parseCheckPoint(std::string_view text, int& level, int& checkpoint) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return false;
+    auto whole = [](std::string_view digits, int& out) {
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return error == std::errc{} && end == digits.data() + digits.size() && out >= 0;
+    };
+    return whole(text.substr(0, colon), level) && whole(text.substr(colon + 1), checkpoint);
+}
 }  // namespace
 
 void LevelManager::Init() {
@@ -41,13 +62,23 @@ void LevelManager::Init() {
         objectives.emplace_back(level.getComponent<Objective>());
         level.setActive(index == stored);
     }
+    resumeFromCheckPoint();
 }
 
+// After a failure the level comes back at the checkpoint it had reached; otherwise from its start.
 void LevelManager::RestartThisLevel() {
+    if (loadUnderWay()) return;
+    rememberCheckPoint();
+    reload();
+}
+
+void LevelManager::reload() {
     if (UIManager* ui = hud()) ui->Loading("Gameplay");
 }
 
 void LevelManager::MainMenu() {
+    if (loadUnderWay()) return;
+    forgetCheckPoint(engine().settings());
     if (UIManager* ui = hud()) ui->Loading("MainMenu");
 }
 
@@ -59,7 +90,8 @@ void LevelManager::NextLevelLoad() {
     if (stored < TotalNumberOfLevels - 1) {
         save->setCurrentLevel(stored + 1);
         unlockLevel(stored + 1);
-        RestartThisLevel();
+        forgetCheckPoint(engine().settings());
+        reload();
     } else {
         RandomLevel();
     }
@@ -69,7 +101,8 @@ void LevelManager::RandomLevel() {
     SaveManager* save = saves();
     if (!save || loadUnderWay()) return;
     save->setCurrentLevel(engine().random().range(0, TotalNumberOfLevels));
-    RestartThisLevel();
+    forgetCheckPoint(engine().settings());
+    reload();
 }
 
 void LevelManager::unlockLevel(int index) {
@@ -85,6 +118,56 @@ void LevelManager::FailCurrentObjective() {
         return;
     }
     objectives[level]->ObjectiveFailed();
+}
+
+SceneObject* LevelManager::liveLevel() const {
+    if (currentActiveLevel < 0 || currentActiveLevel >= static_cast<int>(objectives.size())) return nullptr;
+    const Objective* objective = objectives[currentActiveLevel].get();
+    return objective ? &objective->object() : nullptr;
+}
+
+// The last checkpoint reached is the active one latest in the level's file; a level that has reached
+// none, or was not lost, restarts from its start.
+void LevelManager::rememberCheckPoint() {
+    forgetCheckPoint(engine().settings());
+    SceneObject* level = liveLevel();
+    if (!level || !level->getComponent<Objective>()->failed()) return;
+    const std::vector<CheckPointResume*> checkpoints = checkPointsOf(*level);
+    for (int index = static_cast<int>(checkpoints.size()) - 1; index >= 0; --index) {
+        if (!checkpoints[index]->object().activeInHierarchy()) continue;
+        engine().settings().setString(checkPointKey,
+                                      std::to_string(currentActiveLevel) + ":" + std::to_string(index));
+        return;
+    }
+}
+
+void LevelManager::forgetCheckPoint(StoredSettings& settings) {
+    if (settings.has(checkPointKey)) settings.deleteKey(checkPointKey);
+}
+
+// Consumes the stored checkpoint: it resumes this one reload only, and only in the level it was left in.
+void LevelManager::resumeFromCheckPoint() {
+    StoredSettings& settings = engine().settings();
+    if (!settings.has(checkPointKey)) return;
+    const std::string text = settings.getString(checkPointKey);
+    forgetCheckPoint(settings);
+    int level = 0, index = 0;
+    if (!parseCheckPoint(text, level, index)) {
+        engine().log().warning(std::string("stored ") + checkPointKey + " \"" + text +
+                               "\" is not <level>:<checkpoint>; the level starts from its start");
+        return;
+    }
+    SceneObject* live = liveLevel();
+    if (level != currentActiveLevel || !live) return;
+    const std::vector<CheckPointResume*> checkpoints = checkPointsOf(*live);
+    if (index >= static_cast<int>(checkpoints.size())) {
+        engine().log().warning("level " + std::to_string(level) + " has no checkpoint " + std::to_string(index) +
+                               "; it starts from its start");
+        return;
+    }
+    GameManager* hub = GameManager::instance.get();
+    Transform* hero = hub && hub->player ? &hub->player->transform() : nullptr;
+    checkpoints[index]->Resume(*live, hero);
 }
 
 void LevelManager::describe(TypeBuilder<LevelManager>& t) {

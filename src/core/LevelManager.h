@@ -5,8 +5,9 @@
 #include "platform/core/SceneObject.h"
 
 namespace engine {
+class StoredSettings;
 template <class T> class TypeBuilder;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -27,10 +28,20 @@ public:
     void RandomLevel();
     void FailCurrentObjective();
 
+    // The stored setting that carries a restart's checkpoint over the reload: "<level>:<checkpoint>", the
+    // checkpoint counted among the level's CheckPointResume objects in file order. Written by a restart of
+    // a failed level, removed when the next gameplay scene reads it and by every other way into a level.
+    static constexpr const char* checkPointKey = "CheckPoint";
+    static void forgetCheckPoint(engine::StoredSettings& settings);
+
     static void describe(engine::TypeBuilder<LevelManager>& t);
 
 private:
     void unlockLevel(int index);
+    void reload();
+    engine::SceneObject* liveLevel() const;
+    void rememberCheckPoint();
+    void resumeFromCheckPoint();
 };
 
 }  // namespace game

@@ -30,4 +30,16 @@ void completeCurrentGoal(const std::vector<engine::Ref<Goal>>& goals, int& curre
     if (Goal* next = goals[currentGoal].get()) next->object().setActive(true);
 }
 
+bool resumeAtGoal(const std::vector<engine::Ref<Goal>>& goals, int& currentGoal, const Goal& goal) {
+    int at = -1;
+    for (int i = 0; i < static_cast<int>(goals.size()); ++i)
+        if (goals[i].get() == &goal) at = i;
+    if (at < 0) return false;
+    for (const engine::Ref<Goal>& other : goals)
+        if (other && other.get() != &goal) other->object().setActive(false);
+    currentGoal = at;
+    goals[at]->object().setActive(true);
+    return true;
+}
+
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "levels/CheckPointResume.h"
 #include "levels/EnemyGroup.h"
 #include "levels/Goal.h"
 #include "levels/GoalManager.h"
@@ -68,6 +69,7 @@ void registerLevelTypes() {
     r.add<L3>("L3");
     r.add<L4>("L4");
     r.add<L5>("L5");
+    r.add<CheckPointResume>("CheckPointResume");
 }
 
 }  // namespace game

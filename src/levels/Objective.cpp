@@ -37,6 +37,7 @@ void Objective::ObjectiveComplete() {
 
 void Objective::ObjectiveFailed() {
     traceOutcome("failed");
+    failed_ = true;
     onFailed.invoke();
     GameManager* hub = GameManager::instance.get();
     if (!hub || !hub->uIManager) return;

@@ -30,6 +30,8 @@ public:
     void init();
     void ObjectiveComplete();
     void ObjectiveFailed();
+    // Whether the level was lost in this scene: its restart then resumes from the last checkpoint.
+    bool failed() const { return failed_; }
 
     static void describe(engine::TypeBuilder<Objective>& t);
 
@@ -39,6 +41,8 @@ protected:
 private:
     std::string currentGoalText() const;
     void traceOutcome(const char* result);
+
+    bool failed_ = false;
 };
 
 }  // namespace game

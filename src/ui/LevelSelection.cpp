@@ -1,5 +1,6 @@
 #include "ui/LevelSelection.h"
 
+#include "core/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/data/TypeRegistry.h"
@@ -62,6 +63,7 @@ void LevelSelection::unlockSpecifLevel(int index) {
 void LevelSelection::playLevel(int LevelNumber) {
     if (loading_) return;
     engine().settings().setInt("Level", LevelNumber);
+    LevelManager::forgetCheckPoint(engine().settings());  // a level chosen here starts from its start
     Loading();
 }
 

@@ -1,6 +1,7 @@
 // The shipped missions played from start to end by the autoplay pilot, as the program runs for a player:
 // each finished level ends with its objective complete after showing its goals in the designed order, and
-// the bomb's wrong wire fails the Countdown.
+// the bomb's wrong wire fails the Countdown; a level lost past a checkpoint and restarted comes back there
+// and is finished from it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +23,7 @@ struct AutoplayRun {
     ProgramResult program;
     std::vector<std::string> goals;  // in the order they were shown, each once
     std::vector<nlohmann::json> outcomes;
+    std::vector<std::string> checkPoints;  // what the stored checkpoint was set to, "deleted" when removed
 };
 
 AutoplayRun autoplay(int level, const std::string& extra = "") {
@@ -36,6 +38,8 @@ AutoplayRun autoplay(int level, const std::string& extra = "") {
             if (run.goals.empty() || run.goals.back() != text) run.goals.push_back(text);
         }
         if (line["kind"] == "objective") run.outcomes.push_back(line);
+        if (line["kind"] == "setting" && line["key"] == "CheckPoint")
+            run.checkPoints.push_back(line["type"] == "deleted" ? "deleted" : line["value"].get<std::string>());
     }
     return run;
 }
@@ -74,6 +78,20 @@ TEST(AutoplayCountdown, TheWrongWireSetsTheBombOffAndFailsTheLevel) {
     EXPECT_NE(run.program.err.find("failed at the goal \"Defuse the last bomb\""), std::string::npos) << run.program.err;
     ASSERT_EQ(run.outcomes.size(), 1u);
     EXPECT_EQ(run.outcomes[0]["result"], "failed");
+}
+
+TEST(AutoplayRestart, AHeroLostAmongTheGunmenComesBackAtTheDoorAndFinishesTheLevel) {
+    const AutoplayRun run = autoplay(3, "--autoplay-die-at 1");
+    EXPECT_EQ(run.program.status, 0) << run.program.err;
+    ASSERT_EQ(run.outcomes.size(), 2u) << run.program.err;
+    EXPECT_EQ(run.outcomes[0]["result"], "failed");
+    EXPECT_EQ(run.outcomes[0]["reason"], "Take down the three gunmen");
+    EXPECT_EQ(run.outcomes[1]["result"], "complete");
+    // Restart stored the door's checkpoint and the reloaded level took it (once).
+    EXPECT_EQ(run.checkPoints, (std::vector<std::string>{"3:0", "deleted"}));
+    ASSERT_GE(run.goals.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(run.goals.end() - 2, run.goals.end()),
+              (std::vector<std::string>{"Take down the three gunmen", "Open the vault"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Armed and Dangerous mission in the shipped Gameplay scene: the three gunmen kill a hero who does nothing,
-// which fails the level, and the failed panel's restart plays it again up to the gunfight.
+// which fails the level, and the failed panel's restart brings the level back at the warehouse door's
+// checkpoint, with the door open and the gunmen back for the fight.
 #include <gtest/gtest.h>
 
 #include "interaction/FillerButtonEvents.h"
@@ -54,7 +55,7 @@ TEST_F(ArmedAndDangerous, TheGunmenKillAnIdleHeroAndTheLevelFails) {
     EXPECT_TRUE(e.at(failedPanel).activeInHierarchy());
 }
 
-TEST_F(ArmedAndDangerous, TheFailedPanelsRestartPlaysTheLevelAgainUpToTheGunfight) {
+TEST_F(ArmedAndDangerous, TheFailedPanelsRestartResumesAtTheDoorWithTheGunmenBack) {
     openTheDoor();
     standInside();
     runUntilFailed(60);
@@ -68,11 +69,11 @@ TEST_F(ArmedAndDangerous, TheFailedPanelsRestartPlaysTheLevelAgainUpToTheGunfigh
 
     ASSERT_FALSE(e.get<Player>("Hero").isDead()) << "the scene was not loaded again";
     EXPECT_FALSE(e.at(failedPanel).activeInHierarchy());
-    EXPECT_TRUE(showing("Goal0"));
-    EXPECT_FALSE(e.at(level + "/Gunmen").activeInHierarchy());
-    openTheDoor();
+    EXPECT_FALSE(showing("Goal0"));
     EXPECT_TRUE(showing("Goal1"));
     EXPECT_TRUE(e.at(level + "/Gunmen").activeInHierarchy());
+    EXPECT_FALSE(e.at(level + "/Warehouse/Door Zone").activeInHierarchy());
+    EXPECT_LT(glm::distance(e.at("Hero").transform().position(), Vec3(63, 0.2f, 0)), 0.5f);
 }
 
 }  // namespace

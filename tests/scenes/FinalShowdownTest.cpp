@@ -84,8 +84,9 @@ TEST_F(FinalShowdown, EscapeSkipsTheCutsceneWithoutOpeningThePauseMenu) {
     EXPECT_TRUE(e.get<PauseMenu>("Pause").paused());
 }
 
-// The first wave beats a hero who stands still; the failed panel's Restart plays the level again from its cutscene.
-TEST_F(FinalShowdown, AnIdleHeroDiesToTheFirstWaveAndRestartPlaysTheLevelAgain) {
+// The first wave beats a hero who stands still; the failed panel's Restart brings the level back at the first
+// wave's checkpoint, past the cutscene, with the wave back for the fight.
+TEST_F(FinalShowdown, AnIdleHeroDiesToTheFirstWaveAndRestartResumesAtTheWave) {
     press(KeyCode::Escape);
     const std::string failed = "HUD/BehaviourCanvas/ObjectiveFailPanel";
     for (int second = 0; second < 120 && !e.at(failed).activeInHierarchy(); ++second) seconds(1);
@@ -96,8 +97,9 @@ TEST_F(FinalShowdown, AnIdleHeroDiesToTheFirstWaveAndRestartPlaysTheLevelAgain) 
          ++frame)
         e.frames(1);
     e.frames(30);
-    EXPECT_EQ(goal(), "Watch the skyline");
-    EXPECT_TRUE(shown("Cutscene"));
+    EXPECT_EQ(goal(), "Defeat the first wave");
+    EXPECT_FALSE(shown("Cutscene"));
+    EXPECT_TRUE(shown("Wave 1/Thug 1"));
     EXPECT_FALSE(e.get<Player>("Hero").isDead());
 }
 
