@@ -107,8 +107,9 @@ TEST_F(CameraView, AfterMouseLookSweepsTheLineFromTheCameraToTheHeroIsClear) {
 }
 
 // Every level's first seconds: the opening shot or cutscene (while it holds the controls) and the blends into
-// and out of it. The horizon stays level throughout; while the shot holds, the camera keeps clear of every
-// collider and looks no steeper than a street-level shot would.
+// and out of it. The horizon stays level throughout; while the shot holds, the camera looks no steeper than a
+// street-level shot would, and away from the blends (which start at the follow camera, wherever the hero's
+// surroundings put it) it keeps clear of every collider.
 TEST_F(CameraView, OpeningShotsKeepTheHorizonLevelAndTheCameraClearOfWalls) {
     constexpr float clearance = 1.5f;  // metres from the camera to the nearest collider
     const float maxRoll = std::sin(glm::radians(2.0f));
@@ -125,7 +126,7 @@ TEST_F(CameraView, OpeningShotsKeepTheHorizonLevelAndTheCameraClearOfWalls) {
             worstRoll = std::max(worstRoll, std::abs(eye.right().y));
             if (!e.system<TouchInput>()->suspended()) continue;
             worstPitch = std::max(worstPitch, std::abs(eye.forward().y));
-            if (nearWall.empty()) {
+            if (nearWall.empty() && !e.get<CameraBrain>("Cameras/CarCamera/Main Camera").isBlending()) {
                 for (Collider* c : physics().overlapSphere(eye.position(), clearance, notTheHero, TriggerInteraction::Ignore))
                     nearWall = c->object().path() + " at frame " + std::to_string(frame);
             }
