@@ -1,6 +1,8 @@
 #include "player/BasicBehaviour.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -19,6 +21,7 @@ namespace {
 constexpr engine::KeyCode sprintKey = engine::KeyCode::LeftShift;
 constexpr float locomotionDamping = 0.1f;
 constexpr float repositionFraction = 0.05f;
+constexpr float restSpeed = 0.05f;  // m/s of vertical speed below which the hero rests on what holds him
 }  // namespace
 
 void BasicBehaviour::awake() {
@@ -160,8 +163,18 @@ void BasicBehaviour::Reposition() {
 
 bool BasicBehaviour::IsGrounded() const {
     if (!physics_ || !groundChecker) return false;
-    return physics_->checkSphere(groundChecker->position(), groundRadius, groundLayer.value,
-                                 engine::TriggerInteraction::Ignore);
+    const engine::Vec3 feet = groundChecker->position();
+    return physics_->checkSphere(feet, groundRadius, groundLayer.value, engine::TriggerInteraction::Ignore) ||
+           restsOnProp(feet);
+}
+
+// A crate or a parked bike off the ground layers holds the hero up as well as the road does: resting on it,
+// he stands, walks and jumps there. Without this a jump that comes down on one never ends and his clips stay
+// in the air. His own layer is left out, or the sphere would find his own capsule.
+bool BasicBehaviour::restsOnProp(const engine::Vec3& feet) const {
+    if (!rigid_body || std::abs(rigid_body->velocity().y) >= restSpeed) return false;
+    const std::uint32_t props = ~(groundLayer.value | (1u << object().layer()));
+    return physics_->checkSphere(feet, groundRadius, props, engine::TriggerInteraction::Ignore);
 }
 
 void BasicBehaviour::describe(engine::TypeBuilder<BasicBehaviour>& t) {

@@ -195,4 +195,35 @@ TEST(MotionBehaviour, FootprintsAlternateFeetEverySpacerOnTheGround) {
     }
 }
 
+
+
+// A walking jump comes down on a crate off the ground layers, slid under the hero after the top of the jump:
+// it is not ground, yet the jump ends once he rests there and walking carries him on.
+TEST_F(MotionBehaviourTest, AJumpEndsOnASupportTheGroundCheckMisses) {
+    controls->setStick({0, 1});
+    steps(60);
+    tap(KeyCode::Space);
+    for (int i = 0; i < 60 && body().velocity().y > 0; ++i) steps(1);
+    const Vec3 top = hero().transform().position();
+    SceneObject& crate = e.instantiateEmpty("Crate");
+    crate.setLayer(8);  // "Target", outside the ground mask
+    crate.transform().setPosition({top.x, 0.4f, top.z + 0.3f});
+    crate.addComponent<BoxCollider>().setSize({3, 0.8f, 3});
+
+    int landedAfter = 0;
+    while (motion().jump && landedAfter < 100) {
+        steps(1);
+        ++landedAfter;
+    }
+    EXPECT_NEAR(hero().transform().position().y, 0.8f, 0.05f) << "on the crate";
+    EXPECT_TRUE(manager().IsGrounded()) << "resting on it";
+    EXPECT_LT(landedAfter, 40);
+    EXPECT_FALSE(animator().getBool("Jump"));
+    EXPECT_EQ(manager().behaviourLocked, 0);
+    EXPECT_FLOAT_EQ(capsule().material.dynamicFriction, 0.6f);
+    const float z = hero().transform().position().z;
+    steps(50);
+    EXPECT_GT(hero().transform().position().z - z, 1) << "walking again";
+}
+
 }  // namespace
