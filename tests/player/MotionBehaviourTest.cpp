@@ -226,4 +226,33 @@ TEST_F(MotionBehaviourTest, AJumpEndsOnASupportTheGroundCheckMisses) {
     EXPECT_GT(hero().transform().position().z - z, 1) << "walking again";
 }
 
+// A hero at rest can read a small upward speed while grounded: here a lift rising at 2 cm/s, as the contact
+// solver easing him out of a bench's edge does. A standing jump there still ends, and he walks off.
+TEST_F(MotionBehaviourTest, AStandingJumpEndsOnAGroundThatRisesUnderHim) {
+    SceneObject& lift = e.instantiateEmpty("Lift");
+    lift.setLayer(11);  // "Ground"
+    lift.transform().setPosition({0, -0.05f, 0});
+    lift.addComponent<BoxCollider>().setSize({4, 0.1f, 4});
+    Rigidbody& platform = lift.addComponent<Rigidbody>();
+    platform.setIsKinematic(true);
+    const auto rise = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform.movePosition(platform.position() + Vec3{0, 0.02f * 0.02f, 0});
+            steps(1);
+        }
+    };
+    rise(50);
+    ASSERT_GT(body().velocity().y, 0.005f) << "carried up";
+    controls->press(KeyCode::Space);
+    rise(1);
+    controls->release(KeyCode::Space);
+    rise(5);
+    EXPECT_FALSE(motion().jump);
+    EXPECT_FALSE(animator().getBool("Jump"));
+    controls->setStick({0, 1});
+    const float z = hero().transform().position().z;
+    rise(60);
+    EXPECT_GT(hero().transform().position().z - z, 0.5f) << "walking again";
+}
+
 }  // namespace
