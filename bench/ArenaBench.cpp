@@ -5,22 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <memory>
-#include <random>
 #include <vector>
 
-#include "GameTypes.h"
-#include "app/Systems.h"
+#include "BenchScene.h"
 #include "enemies/AdvancedEnemy.h"
 #include "enemies/DestructableVehicle.h"
 #include "enemies/EnhancedEnemy.h"
 #include "levels/Level6.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
 #include "platform/data/Assets.h"
 #include "platform/navigation/NavMeshAgent.h"
-#include "platform/settings/StoredSettings.h"
 #include "platform/splines/SplineFollower.h"
 #include "platform/splines/SplinePath.h"
 #include "player/Player.h"
@@ -33,27 +27,11 @@ constexpr float frame = 1.0f / 60.0f;
 
 enum class Crowd { Gunmen, Melee };
 
-// The Arena with the systems of a real run over a throw-away settings file: the hero cannot die (a death
-// would slow the clock to 0.001), the opening shot is left out, and 20 enemies stand in a ring 8 to 16 m round
-// the hero. With gunmen the helicopter flies and six cars lap the two loops; with melee enemies both wait
-// switched off.
-struct Arena {
-    std::filesystem::path dir;
-    std::unique_ptr<StoredSettings> store;
-    std::unique_ptr<Engine> engine;
-
-    explicit Arena(Crowd crowd) {
-        game::registerTypes();
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("skyline-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        store = StoredSettings::open(dir / StoredSettings::fileName);
-        const std::filesystem::path assets = SKYLINE_ASSET_DIR;
-        engine = std::make_unique<Engine>(ProjectSettings::load(assets / "project.json"), assets);
-        engine->log().setEcho(false);
-        engine->setSettings(store.get());
-        app::addSystems(*engine, {AdMode::None, "", true});
-        engine->scenes().loadNow("Arena");
+// The Arena with the systems of a real run: the hero cannot die (a death would slow the clock to 0.001), the
+// opening shot is left out, and 20 enemies stand in a ring 8 to 16 m round the hero. With gunmen the helicopter
+// flies and six cars lap the two loops; with melee enemies both wait switched off.
+struct Arena : bench::ShippedScene {
+    explicit Arena(Crowd crowd) : ShippedScene("Arena") {
         Engine& e = *engine;
         e.find("Intro")->setActive(false);
         e.runFrames(2, frame);  // the hub's start puts on the hero's skin, with its health
@@ -94,12 +72,6 @@ struct Arena {
             cars[i]->spline->distance = loop->length() * static_cast<float>(i / 2) / 3;
             cars[i]->Go();
         }
-    }
-    ~Arena() {
-        engine.reset();
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
     }
 };
 

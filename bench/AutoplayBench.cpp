@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 #include <string>
 
+#include "BenchScene.h"
 #include "app/App.h"
 
 namespace {
@@ -18,25 +18,12 @@ namespace {
 constexpr int capSeconds = 240;  // well past the finished levels' run times, short enough for the whole bench
 constexpr int framesPerSecond = 60;
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("skyline-autoplay-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 void BM_AutoplayLevel(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     nlohmann::json report;
     int status = 0;
     for (auto _ : state) {
-        TempDir dir;
+        bench::TempDir dir;
         const auto reportFile = dir.path / "frames.json";
         std::ostringstream out, err;
         const auto parsed = app::parseArguments({"--headless", "--autoplay-level", std::to_string(level), "--frames",
@@ -59,6 +46,12 @@ void BM_AutoplayLevel(benchmark::State& state) {
     state.counters["median_ms"] = frame.value("median", 0.0);
     state.counters["p99_ms"] = frame.value("p99", 0.0);
     state.counters["worst_ms"] = frame.value("worst", 0.0);
+    state.counters["worst_frame"] = frame.value("worstFrame", 0.0);
+    // Without the first frame, which starts the whole Gameplay scene.
+    const auto& later = report["frameAfterFirst"];
+    state.counters["later_p99_ms"] = later.value("p99", 0.0);
+    state.counters["later_worst_ms"] = later.value("worst", 0.0);
+    state.counters["later_worst_frame"] = later.value("worstFrame", 0.0);
     state.counters["game_s"] = report.value("frames", 0.0) / framesPerSecond;
     state.counters["complete"] = status == app::exitOk;
 }

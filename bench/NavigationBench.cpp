@@ -6,10 +6,10 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "BenchScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -137,36 +137,13 @@ struct BareCrowd {
     }
 };
 
-// Both crowds take the same frames side by side; the time is ours, `ratio` is ours over Detour's alone. The
-// two crowds' data do not fit the cache together, so whichever steps first finds its own evicted and pays some
-// 15 % more: they take turns at going first.
+// Both crowds take the same frames side by side; the time is ours, `ratio` is ours over Detour's alone.
 void BM_CrowdUpdate(benchmark::State& state) {
     const int agentCount = static_cast<int>(state.range(0));
     ComponentCrowd ours(agentCount);
     BareCrowd bare(agentCount);
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
-    double oursTotal = 0, bareTotal = 0;
-    bool oursFirst = true;
-    for (auto _ : state) {
-        double oursTime = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const auto t0 = Clock::now();
-            if (oursFirst == (turn == 0)) {
-                ours.step();
-                oursTime = seconds(t0, Clock::now());
-            } else {
-                bare.step();
-                bareTotal += seconds(t0, Clock::now());
-            }
-        }
-        oursFirst = !oursFirst;
-        oursTotal += oursTime;
-        state.SetIterationTime(oursTime);
-    }
+    bench::timeSideBySide(state, [&] { ours.step(); }, [&] { bare.step(); });
     state.SetItemsProcessed(state.iterations() * agentCount);
-    state.counters["bare_us"] = bareTotal / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["ratio"] = bareTotal > 0 ? oursTotal / bareTotal : 0;
 }
 BENCHMARK(BM_CrowdUpdate)->Arg(30)->Arg(128)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(3 * framesPerLeg);
 

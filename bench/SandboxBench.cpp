@@ -3,23 +3,17 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <vector>
 
-#include "GameTypes.h"
-#include "app/Systems.h"
+#include "BenchScene.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
 #include "platform/data/Assets.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/settings/StoredSettings.h"
 
 using namespace engine;
 
@@ -27,35 +21,8 @@ namespace {
 
 constexpr float frame = 1.0f / 60.0f;
 
-// The Sandbox loaded with the systems of a real run, over a throw-away settings file.
-struct Sandbox {
-    std::filesystem::path dir;
-    std::unique_ptr<StoredSettings> store;
-    std::unique_ptr<Engine> engine;
-
-    Sandbox() {
-        game::registerTypes();
-        std::random_device rd;
-        dir = std::filesystem::temp_directory_path() / ("skyline-bench-" + std::to_string(rd()));
-        std::filesystem::create_directories(dir);
-        store = StoredSettings::open(dir / StoredSettings::fileName);
-        const std::filesystem::path assets = SKYLINE_ASSET_DIR;
-        engine = std::make_unique<Engine>(ProjectSettings::load(assets / "project.json"), assets);
-        engine->log().setEcho(false);
-        engine->setSettings(store.get());
-        app::addSystems(*engine, {AdMode::None, "", true});
-        engine->scenes().loadNow("Sandbox");
-    }
-    ~Sandbox() {
-        engine.reset();
-        store.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-};
-
 void BM_SandboxFrame(benchmark::State& state) {
-    Sandbox s;
+    bench::ShippedScene s("Sandbox");
     s.engine->runFrames(60, frame);
     const Vec3 before = s.engine->find("Enemies/Goon 2")->transform().position();
     for (auto _ : state) s.engine->runFrames(1, frame);
@@ -130,7 +97,7 @@ struct BareWorld {
 };
 
 void BM_SandboxPhysicsStep20Enemies(benchmark::State& state) {
-    Sandbox s;
+    bench::ShippedScene s("Sandbox");
     Engine& engine = *s.engine;
     // The parked vehicles' wheels are ray casts, not bodies; they would not be in the bare world.
     if (SceneObject* vehicles = engine.find("Vehicles")) vehicles->setActive(false);
@@ -146,32 +113,17 @@ void BM_SandboxPhysicsStep20Enemies(benchmark::State& state) {
     std::vector<Rigidbody*> dynamicBodies;
     for (Rigidbody* rb : engine.findObjectsOfType<Rigidbody>())
         if (!rb->isKinematic()) dynamicBodies.push_back(rb);
-    using Clock = std::chrono::steady_clock;
-    auto seconds = [](auto from, auto to) { return std::chrono::duration<double>(to - from).count(); };
-    double ours = 0, theirs = 0;
-    bool oursFirst = true;
-    // Whichever world steps first finds its data evicted by the other's, so they take turns at going first.
-    for (auto _ : state) {
-        double oursTime = 0;
-        for (int turn = 0; turn < 2; ++turn) {
-            const auto t0 = Clock::now();
-            if (oursFirst == (turn == 0)) {
-                for (Rigidbody* rb : dynamicBodies) rb->wakeUp();
-                world.physicsStep(engine, 0.02f);
-                oursTime = seconds(t0, Clock::now());
-            } else {
-                bare.wake();
-                bare.world.stepSimulation(0.02f, 0);
-                theirs += seconds(t0, Clock::now());
-            }
-        }
-        oursFirst = !oursFirst;
-        ours += oursTime;
-        state.SetIterationTime(oursTime);
-    }
+    bench::timeSideBySide(
+        state,
+        [&] {
+            for (Rigidbody* rb : dynamicBodies) rb->wakeUp();
+            world.physicsStep(engine, 0.02f);
+        },
+        [&] {
+            bare.wake();
+            bare.world.stepSimulation(0.02f, 0);
+        });
     state.counters["bodies"] = static_cast<double>(bare.bodies.size());
-    state.counters["bare_us"] = theirs / static_cast<double>(state.iterations()) * 1e6;
-    state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
 }
 BENCHMARK(BM_SandboxPhysicsStep20Enemies)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2000);
 

@@ -22,9 +22,9 @@ void KeyHint::awake() { input_ = engine().system<TouchInput>(); }
 void KeyHint::update() {
     if (!input_) return;
     const SceneObject* b = button.get();
-    const bool shown = !b || b->activeInHierarchy();
+    shown_ = !b || b->activeInHierarchy();
     for (Component* graphic : {static_cast<Component*>(label.get()), static_cast<Component*>(background.get())})
-        if (graphic && graphic->enabled() != shown) graphic->setEnabled(shown);
+        if (graphic && graphic->enabled() != shown_) graphic->setEnabled(shown_);
     // The pad's names while a pad is in use, the keyboard's otherwise (touch hides the hints anyway).
     const InputDevice device = input_->lastDevice() == InputDevice::Gamepad ? InputDevice::Gamepad : InputDevice::KeyboardMouse;
     if (input_->bindingsVersion() != shownVersion_ || device != shownDevice_) {

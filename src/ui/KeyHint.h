@@ -30,12 +30,17 @@ public:
     // The bound input's name for the device, or an empty string when the action has none there.
     static std::string boundName(const engine::TouchInput& input, const std::string& action, engine::InputDevice device);
 
+    // Whether the hint shows this frame (its button is active); the column packs the shown ones.
+    bool shown() const { return shown_; }
+
     void awake() override;
     void update() override;
     static void describe(engine::TypeBuilder<KeyHint>& t);
 
 private:
     void refresh();
+
+    bool shown_ = true;
 
     engine::TouchInput* input_ = nullptr;
     std::uint64_t shownVersion_ = ~0ull;

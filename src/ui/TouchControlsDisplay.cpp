@@ -9,7 +9,10 @@ namespace game {
 
 using namespace engine;
 
-void TouchControlsDisplay::awake() { input_ = engine().system<TouchInput>(); }
+void TouchControlsDisplay::awake() {
+    input_ = engine().system<TouchInput>();
+    controls_ = object().getComponent<CanvasGroup>();
+}
 
 void TouchControlsDisplay::start() { show(input_ && input_->lastDevice() == InputDevice::Touch); }
 
@@ -19,6 +22,7 @@ void TouchControlsDisplay::update() {
 }
 
 bool TouchControlsDisplay::hintsCovered() const {
+    if (controls_ && !controls_->interactable) return true;
     for (auto& cover : hintsHiddenBy)
         if (const SceneObject* o = cover.get(); o && o->activeInHierarchy()) return true;
     return false;

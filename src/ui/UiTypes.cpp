@@ -9,7 +9,9 @@
 #include "ui/MenuIntro.h"
 #include "ui/OptionsMenu.h"
 #include "ui/PauseMenu.h"
+#include "ui/SubtitleBox.h"
 #include "ui/KeyHint.h"
+#include "ui/KeyHintColumn.h"
 #include "ui/TouchControlsDisplay.h"
 #include "ui/UIManager.h"
 #include "ui/UIRotate.h"
@@ -34,6 +36,8 @@ void registerUiGameTypes() {
     r.add<OptionsMenu>("OptionsMenu");
     r.add<TouchControlsDisplay>("TouchControlsDisplay");
     r.add<KeyHint>("KeyHint");
+    r.add<KeyHintColumn>("KeyHintColumn");
+    r.add<SubtitleBox>("SubtitleBox");
 }
 
 }  // namespace game

@@ -3,27 +3,18 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+
 #include "platform/render/FrameLoop.h"
 #include "platform/render/OverlayMenu.h"
 #include "platform/render/Renderer.h"
 #include "render/Pixels.h"
-#include "support/GameEngine.h"
+#include "render/TestWindow.h"
 
 using namespace test;
 
 namespace {
-
-struct LoopEngine : Engine {
-    Renderer& renderer;
-    LoopEngine() : Engine(ProjectSettings::load(shippedAssets() / "project.json"), shippedAssets()), renderer(open(*this)) {}
-    static Renderer& open(Engine& e) {
-        registerTestTypes();
-        e.log().setEcho(false);
-        WindowSettings w;
-        w.width = 320, w.height = 180, w.vsync = false;
-        return addRenderer(e, w);
-    }
-};
 
 void push(Uint32 type, SDL_Keycode key = 0, Uint8 windowEvent = 0) {
     SDL_Event e{};
@@ -35,7 +26,7 @@ void push(Uint32 type, SDL_Keycode key = 0, Uint8 windowEvent = 0) {
 
 TEST(FrameLoop, F3ShowsTheFrameRateAndF12SavesAScreenshot) {
     TempDir dir;
-    LoopEngine e;
+    WindowedEngine e;
     FrameLoopSettings loop;
     loop.frames = 3;
     loop.screenshotFolder = dir.path / "screenshots";
@@ -55,11 +46,18 @@ TEST(FrameLoop, F3ShowsTheFrameRateAndF12SavesAScreenshot) {
     EXPECT_GT(overlay, 10) << "the yellow frame-rate text in the top-left corner";
 }
 
+// The loop's clock stands still but for the 0.4 s the window spends out of focus, so the game time of the
+// frames after must be exactly what they had before. SDL's timer only brings the focus back while the loop waits.
 TEST(FrameLoop, TheTimeOutOfFocusIsNotGameTime) {
+    using namespace std::chrono;
+    static constexpr steady_clock::duration away = milliseconds(400);
+    static std::atomic<steady_clock::rep> clockTicks;
+    clockTicks = 0;
     SDL_InitSubSystem(SDL_INIT_TIMER);
-    LoopEngine e;
+    WindowedEngine e;
     FrameLoopSettings loop;
     loop.frames = 2;
+    loop.clock = [] { return steady_clock::time_point(steady_clock::duration(clockTicks.load())); };
     std::ostringstream err;
     // A first run takes in the events of the window's opening, its own focus among them.
     SDL_Delay(200);
@@ -67,21 +65,19 @@ TEST(FrameLoop, TheTimeOutOfFocusIsNotGameTime) {
     const double before = e.time().unscaledTime;
     push(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_FOCUS_LOST);
     const SDL_TimerID timer = SDL_AddTimer(
-        400,
+        20,
         [](Uint32, void*) -> Uint32 {
+            clockTicks += away.count();
             push(SDL_WINDOWEVENT, 0, SDL_WINDOWEVENT_FOCUS_GAINED);
             return 0;
         },
         nullptr);
-    const Uint64 start = SDL_GetTicks64();
     EXPECT_EQ(runFrameLoop(e, e.renderer, loop, err), 0);
     SDL_RemoveTimer(timer);
-    EXPECT_GE(SDL_GetTicks64() - start, 400u) << "the loop waited for the focus";
+    EXPECT_EQ(clockTicks.load(), away.count()) << "the loop waited for the focus";
     EXPECT_EQ(e.time().frameCount, 4);
-    EXPECT_LT(e.time().unscaledTime - before, 0.3) << "the 0.4 s away did not count";
+    EXPECT_EQ(e.time().unscaledTime, before) << "the 0.4 s away did not count";
 }
-
-
 
 struct KeyMenu : OverlayMenu {
     bool open = false;
@@ -96,7 +92,7 @@ struct KeyMenu : OverlayMenu {
 // A script that opens the menu keeps counting frames while the game stands still, so it can work the menu
 // and close it again, and the run ends where the script says.
 TEST(FrameLoop, AScriptThatOpensTheMenuGoesOnAndClosesIt) {
-    LoopEngine e;
+    WindowedEngine e;
     KeyMenu menu;
     FrameLoopSettings loop;
     loop.menu = &menu;

@@ -6,24 +6,14 @@
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/render/Renderer.h"
 #include "render/Pixels.h"
-#include "support/Probe.h"
+#include "render/TestWindow.h"
 
 using namespace test;
 
 namespace {
 
-const std::filesystem::path shipped = SKYLINE_ASSET_DIR;
-
-struct WindowedEngine : Engine {
-    Renderer& renderer;
-    WindowedEngine() : Engine(ProjectSettings::load(shipped / "project.json"), shipped), renderer(open(*this)) {}
-    static Renderer& open(Engine& e) {
-        registerTestTypes();
-        e.log().setEcho(false);
-        WindowSettings w;
-        w.width = 320, w.height = 180, w.vsync = false;
-        return addRenderer(e, w);
-    }
+// A test scene in the window, drawn a frame at a time.
+struct SceneWindow : WindowedEngine {
     void load(const json& doc) {
         auto scene = std::make_unique<Scene>(*this, "test");
         SceneLoader(*this).buildScene(doc, "test.json", *scene);
@@ -50,7 +40,7 @@ json camera(Vec3 position) {
 }
 
 TEST(Renderer, DrawsOneBatchPerMeshAndMaterialKind) {
-    WindowedEngine w;
+    SceneWindow w;
     json objects = json::array({camera({0, 0, -30})});
     for (int i = 0; i < 100; ++i)
         objects.push_back(object("Box" + std::to_string(i), {i % 10 - 5, i / 10 - 5, 0}, "Box",
@@ -73,7 +63,7 @@ TEST(Renderer, DrawsOneBatchPerMeshAndMaterialKind) {
 
 // A ball small on screen is drawn with the coarse sphere in a draw of its own; near the camera it is fine again.
 TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
-    WindowedEngine w;
+    SceneWindow w;
     w.load({{"objects", json::array({camera({0, 0, -10}), object("Near", {-1, 0, -7}, "Sphere", {0, 1, 0, 1}),
                                      object("Far", {8, 0, 60}, "Sphere", {0, 1, 0, 1})})}});
     const auto green = [](Rgb c) { return c.g > 2 * c.r + 20 && c.g > 2 * c.b + 20; };
@@ -90,7 +80,7 @@ TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
 
 TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
     auto blurredPixels = [](float intensity) {
-        WindowedEngine w;
+        SceneWindow w;
         json air = {{"name", "Air"},
                     {"components", json::array({{{"type", "RenderSettings"}, {"fog", false}, {"skyColor", {0, 0, 0}},
                                                  {"horizonColor", {0, 0, 0}}},
@@ -110,7 +100,7 @@ TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
 }
 
 TEST(Renderer, ThePanelShowsTextOnADarkPanelInTheMiddle) {
-    WindowedEngine w;
+    SceneWindow w;
     w.load({{"objects", json::array({{{"name", "Air"},
                                       {"components", json::array({{{"type", "RenderSettings"},
                                                                    {"skyColor", {1, 1, 1}}}})}}})}});

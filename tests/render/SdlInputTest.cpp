@@ -16,7 +16,7 @@
 #include "platform/render/SdlInput.h"
 #include "platform/ui/OnScreenControls.h"
 #include "platform/ui/PointerDispatcher.h"
-#include "support/GameEngine.h"
+#include "render/TestWindow.h"
 
 using namespace test;
 
@@ -62,20 +62,13 @@ struct InputEngine : Engine {
     EngineKeyboard& keyboard;
     InputEngine()
         : Engine(ProjectSettings::load(shippedAssets() / "project.json"), shippedAssets()),
-          renderer(open(*this)),
+          renderer(openTestWindow(*this)),
           input(addSystem<TouchInput>()),
           keyboard(addSystem<EngineKeyboard>()) {
         addSystem<PointerDispatcher>(*this);
         input.addSource<KeyboardMouseSource>();
         input.addSource<GamepadSource>();
         input.addSource<VirtualControls>();
-    }
-    static Renderer& open(Engine& e) {
-        registerTestTypes();
-        e.log().setEcho(false);
-        WindowSettings w;
-        w.width = 320, w.height = 180, w.vsync = false;
-        return addRenderer(e, w);
     }
     void run(int frames, OverlayMenu* menu = nullptr) {
         FrameLoopSettings loop;

@@ -24,7 +24,7 @@
 #include "player/FightBehaviour.h"
 #include "player/Gun.h"
 #include "player/Player.h"
-#include "support/GameEngine.h"
+#include "support/ScenePlay.h"
 
 using namespace test;
 using namespace game;
@@ -33,38 +33,11 @@ namespace {
 
 constexpr const char* enemyPaths[] = {"Enemies/Goon", "Enemies/Pistol Gunman", "Enemies/Rifle Gunman"};
 
-class ArenaScene : public ::testing::Test {
+class ArenaScene : public ::testing::Test, public ScenePlay {
 protected:
-    GameEngine e;
-    VirtualControls* controls = nullptr;
+    ArenaScene() : ScenePlay("Arena") { steps(1); }
 
-    ArenaScene() {
-        e.addRunSystems();
-        controls = e.system<TouchInput>()->source<VirtualControls>();
-        e.scenes().loadNow("Arena");
-        steps(1);
-    }
-
-    void steps(int n) { e.runFrames(n, e.time().fixedDeltaTime); }
-    void seconds(float s) { steps(static_cast<int>(s / e.time().fixedDeltaTime + 0.5f)); }
-    void tap(KeyCode key) {
-        controls->press(key);
-        steps(1);
-        controls->release(key);
-        steps(1);
-    }
-    int stepUntil(const std::function<bool()>& done, int limit) {
-        for (int i = 1; i <= limit; ++i) {
-            steps(1);
-            if (done()) return i;
-        }
-        return -1;
-    }
-    SceneObject& at(std::string_view path) { return e.at(path); }
-    template <class T> T& get(std::string_view path) { return e.get<T>(path); }
-    Player& player() { return get<Player>("Hero"); }
-    Transform& heroT() { return at("Hero").transform(); }
-    Transform& mainCamera() { return at("Cameras/CarCamera/Main Camera").transform(); }
+    Transform& heroT() { return hero().transform(); }
     void clickShoot() { get<engine::Button>("HUD/Canvas/Controls/PlayerControls/Shoot").click(); }
 
     // Only the enemies named stay in the arena; the helicopter and the chase wait switched off, and the opening
@@ -90,11 +63,6 @@ protected:
         o.transform().setPosition(p);
         o.transform().lookAt(Vec3(heroT().position().x, 0, heroT().position().z));
         e.system<PhysicsWorld>()->syncTransforms();
-    }
-    void aim() {
-        tap(KeyCode::End);
-        ASSERT_TRUE(get<AimBehaviour>("Hero").aiming);
-        seconds(1);
     }
     // Turns the aim onto `target` with the look axes, a few degrees a step, for `frames` frames.
     void aimAt(const std::function<Vec3()>& target, int frames, const std::function<void()>& each = {}) {

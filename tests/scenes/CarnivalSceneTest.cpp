@@ -22,11 +22,9 @@ constexpr const char* level = "Levels/8 Carnival Challenge";
 
 struct Carnival : ::testing::Test {
     GameEngine e;
-    KeyboardMouseSource* keys = nullptr;
 
     Carnival() {
         e.addRunSystems();
-        keys = e.system<TouchInput>()->source<KeyboardMouseSource>();
         e.prefs().setInt("Level", 8);
         e.scenes().loadNow("Gameplay");
         e.frames(6 * 60);  // past the opening shot
@@ -34,11 +32,9 @@ struct Carnival : ::testing::Test {
     std::string path(const std::string& p) { return std::string(level) + "/" + p; }
     // Space as the keyboard gives it: to the touch input (the throw button's key) and the engine's keyboard.
     void tap(KeyCode k) {
-        keys->press(k);
-        e.system<EngineKeyboard>()->press(k);
+        e.pressKey(k);
         e.frames(1);
-        keys->release(k);
-        e.system<EngineKeyboard>()->release(k);
+        e.releaseKey(k);
         e.frames(1);
     }
     std::string goal() { return e.get<Text>("HUD/Canvas/Goal/Text").text; }

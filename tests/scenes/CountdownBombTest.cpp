@@ -29,11 +29,9 @@ struct Countdown : ::testing::Test {
         e.frames(1);
     }
     void tap(KeyCode k) {
-        input->source<KeyboardMouseSource>()->press(k);
-        e.system<EngineKeyboard>()->press(k);
+        e.pressKey(k);
         e.frames(1);
-        input->source<KeyboardMouseSource>()->release(k);
-        e.system<EngineKeyboard>()->release(k);
+        e.releaseKey(k);
         e.frames(1);
     }
     void findEveryBomb() {

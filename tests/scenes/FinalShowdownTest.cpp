@@ -40,11 +40,9 @@ struct FinalShowdown : ::testing::Test {
     }
     // A key held for a few frames, as a player's press lasts, to the engine's keyboard and the game's controls.
     void press(KeyCode key, int frames = 6) {
-        input->source<KeyboardMouseSource>()->press(key);
-        e.system<EngineKeyboard>()->press(key);
+        e.pressKey(key);
         e.frames(frames);
-        input->source<KeyboardMouseSource>()->release(key);
-        e.system<EngineKeyboard>()->release(key);
+        e.releaseKey(key);
         e.frames(2);
     }
     void seconds(float s) { e.frames(static_cast<int>(s * 60)); }

@@ -17,6 +17,7 @@
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/hudnav/HudNavigationSystem.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/input/TouchInput.h"
@@ -162,14 +163,23 @@ TEST_F(GameplayScene, OnScreenControlsFeedTheTouchInput) {
     EXPECT_FLOAT_EQ(input.getAxisRaw(engine::Axis::MouseX), 2);
 }
 
+// The goal's text on the HUD, and markers over its place.
 TEST_F(GameplayScene, FirstGoalShowsWhenTheMissionStarts) {
+    const auto markers = [] {
+        std::vector<std::string> labels;
+        for (const engine::HudNavigationElement* m : engine::HudNavigationSystem::current()->elements())
+            labels.push_back(m->label);
+        return labels;
+    };
     start(0);
     EXPECT_TRUE(at("HUD/Canvas/Goal").activeSelf());
     EXPECT_EQ(get<engine::Text>("HUD/Canvas/Goal/Text").text, "Meet Chief Ramos at the plaza");
     EXPECT_TRUE(at("Levels/0 First Patrol/Goals/Goal0").activeSelf());
     EXPECT_FALSE(at("Levels/0 First Patrol/Goals/Goal1").activeSelf());
+    EXPECT_EQ(markers(), std::vector<std::string>{"Chief Ramos"});
     get<Level1>("Levels/0 First Patrol").CompleteCurrentGoal();
     EXPECT_EQ(get<engine::Text>("HUD/Canvas/Goal/Text").text, "Stop the two thugs");
+    EXPECT_EQ(markers(), std::vector<std::string>{"Thugs"});
 }
 
 TEST_F(GameplayScene, CompletingTheObjectiveShowsThePanelAndRequestsAnAd) {

@@ -24,11 +24,9 @@ constexpr const char* level = "Levels/7 Rescue Run";
 
 struct RescueRun : ::testing::Test {
     GameEngine e;
-    KeyboardMouseSource* keys = nullptr;
 
     RescueRun() {
         e.addRunSystems();
-        keys = e.system<TouchInput>()->source<KeyboardMouseSource>();
         start();
     }
     void start() {
@@ -36,15 +34,7 @@ struct RescueRun : ::testing::Test {
         e.scenes().loadNow("Gameplay");
         e.frames(6 * 60);  // the opening shot of the car, with the controls locked, is over
     }
-    void hold(KeyCode k, bool down) {
-        if (down) {
-            keys->press(k);
-            e.system<EngineKeyboard>()->press(k);
-        } else {
-            keys->release(k);
-            e.system<EngineKeyboard>()->release(k);
-        }
-    }
+    void hold(KeyCode k, bool down) { down ? e.pressKey(k) : e.releaseKey(k); }
     void tap(KeyCode k) {
         hold(k, true);
         e.frames(1);

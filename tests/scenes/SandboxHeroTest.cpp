@@ -34,8 +34,6 @@ namespace {
 
 class SandboxHero : public SandboxScene {
 protected:
-    KeyboardMouseSource& keyboard = *e.system<TouchInput>()->source<KeyboardMouseSource>();
-
     // Frames at `fps` for `s` seconds, the physics keeping its own fixed step.
     void runAt(float fps, float s, const std::function<void()>& eachFrame = {}) {
         const int frames = static_cast<int>(std::lround(s * fps));
@@ -47,21 +45,6 @@ protected:
     void face(float heading) {
         hero().transform().setRotation(math::euler(0, heading, 0));
         e.system<PhysicsWorld>()->syncTransforms();
-    }
-    // A key of the desktop keyboard, as the window hands it over: to the bindings and to the engine's own keys.
-    void pressKey(KeyCode key) {
-        keyboard.press(key);
-        e.system<EngineKeyboard>()->press(key);
-    }
-    void releaseKey(KeyCode key) {
-        keyboard.release(key);
-        e.system<EngineKeyboard>()->release(key);
-    }
-    void tapKey(KeyCode key) {
-        pressKey(key);
-        steps(1);
-        releaseKey(key);
-        steps(1);
     }
     float highestWithin(float s) {
         float highest = heroPosition().y;

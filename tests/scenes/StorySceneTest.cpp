@@ -16,7 +16,7 @@
 #include "platform/timeline/PlayableDirector.h"
 #include "platform/ui/PointerDispatcher.h"
 #include "platform/ui/Ui.h"
-#include "support/GameEngine.h"
+#include "support/ScenePlay.h"
 #include "player/MotionBehaviour.h"
 #include "platform/physics/BoxCollider.h"
 #include "ui/UIManager.h"
@@ -25,61 +25,18 @@ using namespace test;
 
 namespace {
 
-constexpr Vec2 screen{1920, 1080};  // the HUD's own resolution: canvas units are pixels
-
-struct StoryRun {
-    GameEngine e;
-    TouchInput* input = nullptr;
-
-    StoryRun() {
-        e.addRunSystems();
-        input = e.system<TouchInput>();
-        e.scenes().loadNow("Sandbox");
-        e.at("Enemies").setActive(false);
+struct StoryRun : ScenePlay {
+    StoryRun() : ScenePlay("Sandbox") {
+        at("Enemies").setActive(false);
         steps(1);
     }
 
-    float dt() const { return e.time().fixedDeltaTime; }
-    void steps(int n) { e.runFrames(n, dt()); }
-    void seconds(float s) { steps(static_cast<int>(s / dt() + 0.5f)); }
-    bool stepUntil(const std::function<bool()>& done, float limitSeconds) {
-        for (int i = 0; i < static_cast<int>(limitSeconds / dt()); ++i) {
-            steps(1);
-            if (done()) return true;
-        }
-        return false;
-    }
-    bool active(std::string_view path) { return e.at(path).activeInHierarchy(); }
-    template <class T> T& get(std::string_view path) { return e.get<T>(path); }
-    void placeHero(Vec3 position) {
-        e.at("Hero").transform().setPositionAndRotation(position, Quat(1, 0, 0, 0));
-        e.system<PhysicsWorld>()->syncTransforms();
-    }
-    void keyDown(KeyCode k) {
-        input->source<KeyboardMouseSource>()->press(k);
-        e.system<EngineKeyboard>()->press(k);
-    }
-    void keyUp(KeyCode k) {
-        input->source<KeyboardMouseSource>()->release(k);
-        e.system<EngineKeyboard>()->release(k);
-    }
-    void tap(KeyCode k) {
-        keyDown(k);
-        steps(1);
-        keyUp(k);
-        steps(1);
-    }
-    void tapPad(GamepadButton b) {
-        input->source<GamepadSource>()->press(b);
-        steps(1);
-        input->source<GamepadSource>()->release(b);
-        steps(1);
-    }
+    bool active(std::string_view path) { return at(path).activeInHierarchy(); }
     // Walks forward (W) until `done` or the time runs out.
     bool walkUntil(const std::function<bool()>& done, float limitSeconds) {
-        keyDown(KeyCode::W);
-        const bool reached = stepUntil(done, limitSeconds);
-        keyUp(KeyCode::W);
+        pressKey(KeyCode::W);
+        const bool reached = runUntil(done, limitSeconds);
+        releaseKey(KeyCode::W);
         return reached;
     }
     const std::string& line() { return get<Text>("HUD/StoryCanvas/Dialogue/Panel/Line").text; }
@@ -90,22 +47,22 @@ struct StoryRun {
 struct Story : ::testing::Test, StoryRun {};
 
 TEST_F(Story, TalkingToTheChiefLineByLineByKeyboardPadAndPointer) {
-    placeHero({-16, 0, -21});
+    placeHero({-16, 0, -21}, 0);
     seconds(0.5f);
     ASSERT_TRUE(walkUntil([&] { return active("HUD/StoryCanvas/Dialogue/Panel"); }, 6)) << "the hero reaches the zone";
     EXPECT_TRUE(controlsOff());
     EXPECT_EQ(get<Text>("HUD/StoryCanvas/Dialogue/Panel/Name").text, "Chief Ramos");
     seconds(1);
     EXPECT_EQ(liveCamera(), &get<VirtualCamera>("Story/Chief/TalkCamera"));
-    const Vec3 standing = e.at("Hero").transform().position();
-    keyDown(KeyCode::W);
+    const Vec3 standing = heroPosition();
+    pressKey(KeyCode::W);
     seconds(1);
-    keyUp(KeyCode::W);
-    EXPECT_LT(glm::length(e.at("Hero").transform().position() - standing), 0.05f) << "no walking while talking";
+    releaseKey(KeyCode::W);
+    EXPECT_LT(glm::length(heroPosition() - standing), 0.05f) << "no walking while talking";
 
     seconds(5);
     EXPECT_EQ(line(), "Guardian! Good timing. Señor Vega's crew is on the move tonight.") << "typed out in full";
-    tap(KeyCode::Return);
+    tapKey(KeyCode::Return);
     seconds(0.3f);
     EXPECT_EQ(line(), "Three") << "the second line, typing";
     tapPad(GamepadButton::South);
@@ -113,8 +70,8 @@ TEST_F(Story, TalkingToTheChiefLineByLineByKeyboardPadAndPointer) {
     seconds(0.3f);
     EXPECT_EQ(line(), "Take ");
     const Vec2 next = Vec2(960, 150) + Vec2(490, -82);  // the panel's centre, then the button's place in it
-    e.system<PointerDispatcher>()->press(1, next, screen);
-    e.system<PointerDispatcher>()->release(1, next, screen);
+    pointers().press(1, next, hudScreen);
+    pointers().release(1, next, hudScreen);
     steps(1);
     EXPECT_FALSE(active("HUD/StoryCanvas/Dialogue")) << "the last line dismissed ends the conversation";
     EXPECT_FALSE(controlsOff());
@@ -131,13 +88,13 @@ TEST(StoryControls, ThePressThatEndsAConversationIsNoJumpAndTheHeroWalksOn) {
     };
     for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         StoryRun s;
-        s.placeHero({-16, 0, -21});
+        s.placeHero({-16, 0, -21}, 0);
         s.seconds(0.5f);
         ASSERT_TRUE(s.walkUntil([&] { return s.active("HUD/StoryCanvas/Dialogue/Panel"); }, 6));
         s.seconds(1);
         if (c.crateBeside) {  // where a parked bike would stand, touching the hero's side
             SceneObject& crate = s.e.instantiateEmpty("Crate");
-            crate.transform().setPosition(s.e.at("Hero").transform().position() + Vec3{0.7f, 0.5f, 0});
+            crate.transform().setPosition(s.heroPosition() + Vec3{0.7f, 0.5f, 0});
             crate.addComponent<BoxCollider>().setSize({0.8f, 1, 1.6f});
             s.e.system<PhysicsWorld>()->syncTransforms();
         }
@@ -146,7 +103,7 @@ TEST(StoryControls, ThePressThatEndsAConversationIsNoJumpAndTheHeroWalksOn) {
                 down ? s.input->source<GamepadSource>()->press(GamepadButton::South)
                      : s.input->source<GamepadSource>()->release(GamepadButton::South);
             else
-                down ? s.keyDown(KeyCode::Space) : s.keyUp(KeyCode::Space);
+                down ? s.pressKey(KeyCode::Space) : s.releaseKey(KeyCode::Space);
         };
         for (int line = 0; line < 2; ++line) {
             press(true);
@@ -169,23 +126,23 @@ TEST(StoryControls, ThePressThatEndsAConversationIsNoJumpAndTheHeroWalksOn) {
             jumped = jumped || motion.jump || animator.getBool("Jump");
         }
         EXPECT_FALSE(jumped) << c.pad << c.crateBeside;
-        const Vec3 before = s.e.at("Hero").transform().position();
-        s.keyDown(KeyCode::W);
+        const Vec3 before = s.heroPosition();
+        s.pressKey(KeyCode::W);
         s.seconds(1.5f);
-        s.keyUp(KeyCode::W);
-        EXPECT_GT(glm::length(s.e.at("Hero").transform().position() - before), 1) << c.pad << c.crateBeside;
+        s.releaseKey(KeyCode::W);
+        EXPECT_GT(glm::length(s.heroPosition() - before), 1) << c.pad << c.crateBeside;
         // A later, separate press is a jump again.
         press(true);
         s.steps(2);
         press(false);
-        EXPECT_TRUE(s.stepUntil([&] { return animator.getBool("Jump"); }, 0.5f)) << c.pad << c.crateBeside;
-        EXPECT_TRUE(s.stepUntil([&] { return !motion.jump; }, 3)) << c.pad << c.crateBeside;
+        EXPECT_TRUE(s.runUntil([&] { return animator.getBool("Jump"); }, 0.5f)) << c.pad << c.crateBeside;
+        EXPECT_TRUE(s.runUntil([&] { return !motion.jump; }, 3)) << c.pad << c.crateBeside;
     }
 }
 
 TEST_F(Story, TheFlyoverPlaysWithSubtitlesAndIsSkippedByEscapeOrStart) {
     auto& director = get<PlayableDirector>("Managers/TimelineManager");
-    placeHero({12, 0, -22});
+    placeHero({12, 0, -22}, 0);
     seconds(0.5f);
     ASSERT_TRUE(walkUntil([&] { return active("Story/Flyover"); }, 6)) << "the hero reaches the pad";
     EXPECT_TRUE(controlsOff());
@@ -193,7 +150,7 @@ TEST_F(Story, TheFlyoverPlaysWithSubtitlesAndIsSkippedByEscapeOrStart) {
     seconds(1.5f);
     EXPECT_EQ(get<Text>("HUD/StoryCanvas/Subtitle/Text").text, "Skyline City. Quiet, for now.");
     EXPECT_EQ(liveCamera(), &get<VirtualCamera>("Story/Flyover/ShotCamera"));
-    tap(KeyCode::Escape);
+    tapKey(KeyCode::Escape);
     EXPECT_FLOAT_EQ(director.time(), director.duration());
     EXPECT_FALSE(active("Story/Flyover"));
     EXPECT_FALSE(active("HUD/StoryCanvas/Skip"));
@@ -201,9 +158,9 @@ TEST_F(Story, TheFlyoverPlaysWithSubtitlesAndIsSkippedByEscapeOrStart) {
     EXPECT_FALSE(controlsOff());
 
     // Out of the pad and back in: it plays again, and the pad's Start skips it.
-    keyDown(KeyCode::S);
+    pressKey(KeyCode::S);
     seconds(2.5f);
-    keyUp(KeyCode::S);
+    releaseKey(KeyCode::S);
     ASSERT_TRUE(walkUntil([&] { return active("Story/Flyover"); }, 6));
     seconds(1);
     tapPad(GamepadButton::Start);

@@ -15,7 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/PointerDispatcher.h"
 #include "platform/ui/Ui.h"
-#include "support/GameEngine.h"
+#include "support/ScenePlay.h"
 #include "ui/UIManager.h"
 
 using namespace test;
@@ -23,58 +23,11 @@ using namespace game;
 
 namespace {
 
-constexpr Vec2 screen{1920, 1080};  // the HUD's own resolution: canvas units are pixels
-
-struct Workshop : ::testing::Test {
-    GameEngine e;
-    TouchInput* input = nullptr;
-
-    Workshop() {
-        e.addRunSystems();
-        input = e.system<TouchInput>();
-        e.scenes().loadNow("Sandbox");
-        e.at("Enemies").setActive(false);
+struct Workshop : ::testing::Test, ScenePlay {
+    Workshop() : ScenePlay("Sandbox") {
+        at("Enemies").setActive(false);
         steps(1);
     }
-
-    float dt() const { return e.time().fixedDeltaTime; }
-    void steps(int n) { e.runFrames(n, dt()); }
-    void seconds(float s) { steps(static_cast<int>(s / dt() + 0.5f)); }
-    int stepUntil(const std::function<bool()>& done, float limitSeconds) {
-        const int limit = static_cast<int>(limitSeconds / dt());
-        for (int i = 1; i <= limit; ++i) {
-            steps(1);
-            if (done()) return i;
-        }
-        return -1;
-    }
-    SceneObject& at(std::string_view path) { return e.at(path); }
-    template <class T> T& get(std::string_view path) { return e.get<T>(path); }
-    Vec3 heroPosition() { return at("Hero").transform().position(); }
-    void placeHero(Vec3 position, float yaw) {
-        at("Hero").transform().setPositionAndRotation(position, math::euler({0, yaw, 0}));
-        e.system<PhysicsWorld>()->syncTransforms();
-    }
-    // A key as the window delivers it: to the keyboard source and the engine's keyboard alike.
-    void keyDown(KeyCode k) {
-        input->source<KeyboardMouseSource>()->press(k);
-        e.system<EngineKeyboard>()->press(k);
-    }
-    void keyUp(KeyCode k) {
-        input->source<KeyboardMouseSource>()->release(k);
-        e.system<EngineKeyboard>()->release(k);
-    }
-    void tap(KeyCode k) {
-        keyDown(k);
-        steps(1);
-        keyUp(k);
-        steps(1);
-    }
-    Vec2 hudPoint(std::string_view path) {
-        const auto& r = get<RectTransform>(path);
-        return r.anchorMin * screen + r.anchoredPosition;
-    }
-    PointerDispatcher& pointers() { return *e.system<PointerDispatcher>(); }
 };
 
 struct Source {
@@ -84,13 +37,13 @@ struct Source {
 
 TEST_F(Workshop, WhileTheControlsAreOffTheHeroStandsWhateverPushesIt) {
     const Source sources[] = {
-        {"keyboard", [](Workshop& w, bool on) { on ? w.keyDown(KeyCode::W) : w.keyUp(KeyCode::W); }},
+        {"keyboard", [](Workshop& w, bool on) { on ? w.pressKey(KeyCode::W) : w.releaseKey(KeyCode::W); }},
         {"pad", [](Workshop& w, bool on) {
              w.input->source<GamepadSource>()->setStick(GamepadStick::Left, {0, on ? 1.0f : 0.0f});
          }},
         {"screen", [](Workshop& w, bool on) {
              const Vec2 stickTop = w.hudPoint("HUD/Canvas/Controls/PlayerControls/Stick") + Vec2(0, 150);
-             on ? w.pointers().press(1, stickTop, screen) : w.pointers().release(1, stickTop, screen);
+             on ? w.pointers().press(1, stickTop, hudScreen) : w.pointers().release(1, stickTop, hudScreen);
          }},
     };
     UIManager& hud = get<UIManager>("HUD");
@@ -106,7 +59,7 @@ TEST_F(Workshop, WhileTheControlsAreOffTheHeroStandsWhateverPushesIt) {
         seconds(0.5f);  // the walk's own momentum runs out
         EXPECT_EQ(input->getAxis(Axis::Vertical), 0);
         from = heroPosition();
-        tap(KeyCode::Space);  // no jump either
+        tapKey(KeyCode::Space);  // no jump either
         seconds(1);
         EXPECT_LT(glm::length(heroPosition() - from), 0.05f);
         hud.OffControls(false);
@@ -124,34 +77,34 @@ TEST_F(Workshop, WalkInHoldTheButtonToOpenTheDoorAndCutTheRightWireByKeyboard) {
     SceneObject& holdButton = at("HUD/Canvas/HoldButton");
     ASSERT_FALSE(holdButton.activeInHierarchy());
 
-    keyDown(KeyCode::D);  // the camera looks along +Z, so right is +X: towards the door
-    ASSERT_GT(stepUntil([&] { return holdButton.activeInHierarchy(); }, 4), 0) << "the door's zone shows the button";
-    keyUp(KeyCode::D);
+    pressKey(KeyCode::D);  // the camera looks along +Z, so right is +X: towards the door
+    ASSERT_TRUE(runUntil([&] { return holdButton.activeInHierarchy(); }, 4)) << "the door's zone shows the button";
+    releaseKey(KeyCode::D);
     seconds(0.5f);
 
     Door& door = get<Door>("Workshop/Door");
     const Vec2 button = hudPoint("HUD/Canvas/HoldButton");
-    pointers().press(mousePointer, button, screen);
+    pointers().press(mousePointer, button, hudScreen);
     seconds(2.9f);
     EXPECT_TRUE(holdButton.activeInHierarchy()) << "not full yet";
     seconds(0.2f);
-    pointers().release(mousePointer, button, screen);
+    pointers().release(mousePointer, button, hudScreen);
     EXPECT_FALSE(holdButton.activeInHierarchy()) << "the full bar hides the button";
     seconds(1.2f);
     EXPECT_FALSE(door.isClosed);
 
     BombUI& bomb = get<BombUI>("HUD/BombScreen");
     SceneObject& bombScreen = at("HUD/BombScreen/Screen");
-    keyDown(KeyCode::D);
-    ASSERT_GT(stepUntil([&] { return bombScreen.activeInHierarchy(); }, 8), 0) << "through the door to the bomb";
+    pressKey(KeyCode::D);
+    ASSERT_TRUE(runUntil([&] { return bombScreen.activeInHierarchy(); }, 8)) << "through the door to the bomb";
     EXPECT_TRUE(input->suspended());
     steps(1);
-    keyUp(KeyCode::D);
+    releaseKey(KeyCode::D);
     const Vec3 standing = heroPosition();
     seconds(0.5f);
 
-    for (int i = 0; i <= static_cast<int>(bomb.currentWire); ++i) tap(KeyCode::RightArrow);
-    tap(KeyCode::Return);
+    for (int i = 0; i <= static_cast<int>(bomb.currentWire); ++i) tapKey(KeyCode::RightArrow);
+    tapKey(KeyCode::Return);
     EXPECT_FALSE(bombScreen.activeInHierarchy()) << "defused, the screen closes";
     EXPECT_FALSE(at("Workshop/Bomb Light").activeInHierarchy());
     EXPECT_FALSE(input->suspended());
@@ -162,15 +115,15 @@ TEST_F(Workshop, AfterAWrongWireTheUseButtonArmsTheBombAgain) {
     SceneObject& bombScreen = at("HUD/BombScreen/Screen");
     SceneObject& useButton = at("HUD/Canvas/TapButton");
     placeHero({26.5f, 0, -8}, 90);  // at the bench, inside the bomb's zone
-    ASSERT_GT(stepUntil([&] { return bombScreen.activeInHierarchy(); }, 1), 0);
+    ASSERT_TRUE(runUntil([&] { return bombScreen.activeInHierarchy(); }, 1));
     EXPECT_FALSE(useButton.activeInHierarchy());
     const int wrong = (static_cast<int>(get<BombUI>("HUD/BombScreen").currentWire) + 1) % 3;
-    for (int i = 0; i <= wrong; ++i) tap(KeyCode::RightArrow);
-    tap(KeyCode::Return);
+    for (int i = 0; i <= wrong; ++i) tapKey(KeyCode::RightArrow);
+    tapKey(KeyCode::Return);
     EXPECT_FALSE(bombScreen.activeInHierarchy());
     EXPECT_TRUE(e.log().contains("Boom!"));
     ASSERT_TRUE(useButton.activeInHierarchy()) << "the outcome offers another go";
-    tap(KeyCode::E);
+    tapKey(KeyCode::E);
     EXPECT_TRUE(bombScreen.activeInHierarchy());
     EXPECT_FALSE(useButton.activeInHierarchy());
     EXPECT_TRUE(input->suspended());
@@ -179,10 +132,10 @@ TEST_F(Workshop, AfterAWrongWireTheUseButtonArmsTheBombAgain) {
 TEST_F(Workshop, TheDoorClosesItselfTenSecondsAfterOpeningAndTheButtonComesBack) {
     placeHero({19, 0, -8}, 90);  // in the door's zone, both sides of the door
     SceneObject& holdButton = at("HUD/Canvas/HoldButton");
-    ASSERT_GT(stepUntil([&] { return holdButton.activeInHierarchy(); }, 1), 0);
-    keyDown(KeyCode::E);
+    ASSERT_TRUE(runUntil([&] { return holdButton.activeInHierarchy(); }, 1));
+    pressKey(KeyCode::E);
     seconds(3.1f);
-    keyUp(KeyCode::E);
+    releaseKey(KeyCode::E);
     Door& door = get<Door>("Workshop/Door");
     seconds(1.2f);
     ASSERT_FALSE(door.isClosed);

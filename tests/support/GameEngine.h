@@ -8,6 +8,9 @@
 #include <string_view>
 
 #include "app/Systems.h"
+#include "platform/input/EngineKeyboard.h"
+#include "platform/input/InputSources.h"
+#include "platform/input/TouchInput.h"
 #include "platform/settings/StoredSettings.h"
 #include "support/Probe.h"
 
@@ -63,6 +66,16 @@ struct GameEngine : SettingsHolder, Engine {
         return *c;
     }
     void frames(int n) { runFrames(n, 1.0f / 60.0f); }
+    // A key as the window delivers it (of a run with its systems): to the touch input's keyboard source, which
+    // the game's bindings read, and to the engine's own keyboard, which the menus and screens read.
+    void pressKey(KeyCode key) {
+        system<TouchInput>()->source<KeyboardMouseSource>()->press(key);
+        system<EngineKeyboard>()->press(key);
+    }
+    void releaseKey(KeyCode key) {
+        system<TouchInput>()->source<KeyboardMouseSource>()->release(key);
+        system<EngineKeyboard>()->release(key);
+    }
 };
 
 }  // namespace test

@@ -2,6 +2,8 @@
 // pad, the hints naming what the live bindings bind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/input/GamepadSource.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
@@ -9,6 +11,7 @@
 #include "support/GameEngine.h"
 #include "ui/KeyHint.h"
 #include "ui/TouchControlsDisplay.h"
+#include "ui/UIManager.h"
 
 using namespace test;
 using namespace game;
@@ -30,6 +33,18 @@ protected:
     bool hintsShown() { return e.at("HUD/Canvas/KeyHints").activeInHierarchy(); }
     const std::string& hint(const char* name) {
         return e.get<Text>(std::string("HUD/Canvas/KeyHints/") + name + "/Label").text;
+    }
+    // The hints shown, bottom up, with the height each stands at.
+    std::vector<std::pair<std::string, float>> column() {
+        std::vector<std::pair<std::string, float>> out;
+        const Transform& hints = e.at("HUD/Canvas/KeyHints").transform();
+        for (int i = 0; i < hints.childCount(); ++i) {
+            SceneObject& hint = hints.child(i)->object();
+            if (hint.getComponent<Image>()->enabled())
+                out.emplace_back(hint.name(), hint.getComponent<RectTransform>()->anchoredPosition.y);
+        }
+        std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.second < b.second; });
+        return out;
     }
     template <class Source> void tap(KeyCode key) {
         input->source<Source>()->press(key);
@@ -102,6 +117,42 @@ TEST_F(DesktopHud, TheFireHintShowsWithTheFireButtonWhileAiming) {
     input->source<GamepadSource>()->press(GamepadButton::East);
     e.frames(1);
     EXPECT_EQ(hint("Fire"), "RightTrigger  Fire");
+}
+
+// The HUD's modes hide buttons, and their hints with them: the hints left close up from the bottom, one row
+// apart, rather than keeping the hidden ones' rows empty.
+TEST_F(DesktopHud, TheShownHintsPackFromTheBottomWithoutGaps) {
+    UIManager& hud = e.get<UIManager>("HUD");
+    using Column = std::vector<std::pair<std::string, float>>;
+    hud.RestrictMeleeMode(false);
+    hud.RestrictRangedMode(false);
+    hud.EnableAimMode(false);
+    e.frames(1);
+    EXPECT_EQ(column(), (Column{{"Beam", 40}, {"Fly", 98}, {"Sprint", 156}, {"Punch", 214}, {"Jump", 272}}))
+        << "on foot, melee allowed: no aim";
+
+    hud.RestrictRangedMode(true);
+    hud.EnableAimMode(true);
+    e.at("HUD/Canvas/Controls/PlayerControls/Shoot").setActive(true);
+    e.frames(1);
+    EXPECT_EQ(column(), (Column{{"Beam", 40}, {"Aim", 98}, {"Fire", 156}})) << "aiming";
+
+    hud.EnableAimMode(false);
+    e.at("HUD/Canvas/Controls/PlayerControls/Shoot").setActive(false);
+    hud.EnableFlyMode(true);
+    e.frames(1);
+    EXPECT_EQ(column(), (Column{{"Beam", 40}, {"Fly", 98}, {"Sprint", 156}})) << "flying";
+}
+
+// The hints name keys that do nothing while the controls are taken away, as a camera shot or a cutscene does.
+TEST_F(DesktopHud, HintsHideWhileTheControlsAreTaken) {
+    UIManager& hud = e.get<UIManager>("HUD");
+    hud.OffControls(true);
+    e.frames(1);
+    EXPECT_FALSE(hintsShown());
+    hud.OffControls(false);
+    e.frames(1);
+    EXPECT_TRUE(hintsShown());
 }
 
 // The hints stand in the bottom right, where the dialogue panel and the subtitle line show: they give way to

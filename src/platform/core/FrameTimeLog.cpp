@@ -9,28 +9,46 @@ namespace engine {
 
 void FrameTimeLog::add(const FrameTimes& times, double whole) { frames_.push_back({times, whole}); }
 
-nlohmann::json FrameTimeLog::summary() const {
-    nlohmann::json phases = nlohmann::json::object();
-    auto sumUp = [&](const char* name, auto pick) {
-        std::vector<double> ms;
-        ms.reserve(frames_.size());
-        for (const Frame& f : frames_) ms.push_back(pick(f) * 1000.0);
-        std::sort(ms.begin(), ms.end());
-        auto at = [&](double fraction) {
-            return ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(fraction * ms.size())) - 1)];
-        };
-        double total = 0;
-        for (double m : ms) total += m;
-        phases[name] = ms.empty() ? nlohmann::json::object()
-                                  : nlohmann::json{{"median", at(0.5)}, {"p99", at(0.99)}, {"worst", ms.back()},
-                                                   {"mean", total / ms.size()}};
+namespace {
+
+// Median, 99th percentile, worst (with its frame number, from 1) and mean of `seconds` in ms, frames numbered
+// from `firstFrame`.
+nlohmann::json sumUp(const std::vector<double>& seconds, std::size_t firstFrame) {
+    if (seconds.empty()) return nlohmann::json::object();
+    std::vector<double> ms;
+    ms.reserve(seconds.size());
+    for (double s : seconds) ms.push_back(s * 1000.0);
+    const std::size_t worst = static_cast<std::size_t>(std::max_element(ms.begin(), ms.end()) - ms.begin());
+    double total = 0;
+    for (double m : ms) total += m;
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double fraction) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(std::ceil(fraction * ms.size())) - 1)];
     };
-    sumUp("update", [](const Frame& f) { return f.engine.update; });
-    sumUp("physics", [](const Frame& f) { return f.engine.physics; });
-    sumUp("animation", [](const Frame& f) { return f.engine.animation; });
-    sumUp("render", [](const Frame& f) { return f.engine.render; });
-    sumUp("frame", [](const Frame& f) { return f.whole; });
-    return {{"frames", frames_.size()}, {"unit", "ms"}, {"phases", phases}};
+    return {{"median", at(0.5)}, {"p99", at(0.99)}, {"worst", ms.back()}, {"worstFrame", firstFrame + worst},
+            {"mean", total / ms.size()}};
+}
+
+}  // namespace
+
+nlohmann::json FrameTimeLog::summary() const {
+    auto pick = [&](auto part, std::size_t from) {
+        std::vector<double> seconds;
+        seconds.reserve(frames_.size());
+        for (std::size_t i = from; i < frames_.size(); ++i) seconds.push_back(part(frames_[i]));
+        return seconds;
+    };
+    const auto whole = [](const Frame& f) { return f.whole; };
+    nlohmann::json phases = nlohmann::json::object();
+    phases["update"] = sumUp(pick([](const Frame& f) { return f.engine.update; }, 0), 1);
+    phases["physics"] = sumUp(pick([](const Frame& f) { return f.engine.physics; }, 0), 1);
+    phases["animation"] = sumUp(pick([](const Frame& f) { return f.engine.animation; }, 0), 1);
+    phases["render"] = sumUp(pick([](const Frame& f) { return f.engine.render; }, 0), 1);
+    phases["frame"] = sumUp(pick(whole, 0), 1);
+    // The first frame starts every component of the scene loaded before it: a loading time more than a
+    // frame's, so the whole frame is summed up without it too.
+    return {{"frames", frames_.size()}, {"unit", "ms"}, {"phases", phases},
+            {"frameAfterFirst", sumUp(pick(whole, 1), 2)}};
 }
 
 void FrameTimeLog::write(const std::filesystem::path& file) const {

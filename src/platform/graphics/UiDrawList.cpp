@@ -129,7 +129,9 @@ UiShape shapeOf(const Sprite& sprite) {
 }
 
 float canvasScale(const Canvas& canvas, Vec2 screen) {
-    return canvas.referenceResolution.y > 0 ? screen.y / canvas.referenceResolution.y : 1.0f;
+    const Vec2 reference = canvas.referenceResolution;
+    if (reference.x <= 0 || reference.y <= 0) return 1.0f;
+    return std::min(screen.y / reference.y, screen.x / reference.x);
 }
 
 UiRect layoutRect(const RectTransform& r, const UiRect& parent, Vec2* pivotPoint) {

@@ -39,7 +39,8 @@ struct UiRect {
     Vec2 size() const { return max - min; }
 };
 
-// Canvases scale with the screen, matching its height to the reference resolution's.
+// Canvases scale with the screen, matching its height to the reference resolution's, or its width on a screen
+// narrower than the reference (a 4:3 or 16:10 window), so a layout made for the reference fits across whole.
 float canvasScale(const Canvas& canvas, Vec2 screen);
 // The element's rect in its parent's rect, and where its pivot lies (both in the parent's space).
 UiRect layoutRect(const RectTransform& rect, const UiRect& parent, Vec2* pivotPoint = nullptr);

@@ -1,11 +1,13 @@
 #include "platform/hudnav/HudNavigationSystem.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/graphics/UiDrawList.h"
 
 namespace engine {
 
@@ -37,6 +39,29 @@ void HudNavigationElement::describe(TypeBuilder<HudNavigationElement>& t) {
         .field("label", &HudNavigationElement::label).field("color", &HudNavigationElement::color);
 }
 
+namespace {
+
+constexpr Vec2 captionPosition{0, 30};
+constexpr Vec2 captionSize{260, 36};
+constexpr int captionFontSize = 26;
+// The dark copies behind a label, one toward each corner, canvas units (1.3 pixels at 720 lines).
+constexpr std::array<Vec2, 4> outlineOffsets{Vec2{-2, -2}, Vec2{2, -2}, Vec2{-2, 2}, Vec2{2, 2}};
+constexpr Color outlineColor{0.02f, 0.03f, 0.06f, 0.85f};
+// Two markers closer than this (canvas units) would overlap: a label's width and its row's height.
+constexpr Vec2 overlap{200, 40};
+
+Text& addCaption(Engine& engine, SceneObject& marker, const char* name, Vec2 offset) {
+    SceneObject& caption = engine.instantiateEmpty(name, &marker.transform());
+    auto& rect = caption.addComponent<RectTransform>();
+    rect.anchoredPosition = captionPosition + offset;
+    rect.sizeDelta = captionSize;
+    auto& text = caption.addComponent<Text>();
+    text.fontSize = captionFontSize;
+    return text;
+}
+
+}  // namespace
+
 HudMarkerDisplay::Marker& HudMarkerDisplay::marker(std::size_t i) {
     while (markers_.size() <= i) {
         SceneObject& o = engine().instantiateEmpty("Marker", &transform());
@@ -45,22 +70,62 @@ HudMarkerDisplay::Marker& HudMarkerDisplay::marker(std::size_t i) {
         auto& dot = o.addComponent<Image>();
         dot.sprite = sprite;
         dot.raycastTarget = false;
-        SceneObject& caption = engine().instantiateEmpty("Label", &o.transform());
-        auto& captionRect = caption.addComponent<RectTransform>();
-        captionRect.anchoredPosition = {0, 30};
-        captionRect.sizeDelta = {240, 34};
-        auto& text = caption.addComponent<Text>();
-        text.fontSize = 22;
-        markers_.push_back({&o, &rect, &dot, &text});
+        Marker m{&o, &rect, &dot, nullptr, {}};
+        // Children draw in sibling order: the outline first, the label over it.
+        for (std::size_t k = 0; k < outlineOffsets.size(); ++k) {
+            Text& shade = addCaption(engine(), o, "Outline", outlineOffsets[k]);
+            shade.color = outlineColor;
+            m.outline[k] = &shade;
+        }
+        m.text = &addCaption(engine(), o, "Label", {0, 0});
+        markers_.push_back(m);
     }
     return markers_[i];
+}
+
+void HudMarkerDisplay::show(Marker& m, const HudNavigationElement& element, float distance) {
+    caption_ = element.label;
+    if (distance >= 0) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int>(distance)).ptr;
+        caption_ += "  ";
+        caption_.append(digits, end);
+        caption_ += " m";
+    }
+    m.dot->color = element.color;
+    m.text->color = element.color;
+    m.text->text = caption_;
+    for (Ref<Text>& shade : m.outline) {
+        shade->text = caption_;
+        shade->color.a = outlineColor.a * element.color.a;
+    }
+}
+
+float HudMarkerDisplay::clearOfPlaced(Vec2 at, Vec2 canvasSize) const {
+    const Vec2 p = at * canvasSize;
+    const float step = p.y > canvasSize.y / 2 ? -overlap.y : overlap.y;
+    float lift = 0;
+    // Each move clears one marker; moving further than once per placed marker is never needed.
+    for (std::size_t tries = 0; tries <= placed_.size(); ++tries) {
+        const auto covers = [&](Vec2 q) {
+            return std::abs(q.x - p.x) < overlap.x && std::abs(q.y - (p.y + lift)) < overlap.y;
+        };
+        if (std::none_of(placed_.begin(), placed_.end(), covers)) break;
+        lift += step;
+    }
+    return lift;
 }
 
 void HudMarkerDisplay::lateUpdate() {
     HudNavigationSystem* system = HudNavigationSystem::current();
     Camera* camera = system && system->playerCamera ? system->playerCamera.get() : Camera::main(engine());
     std::size_t shown = 0;
+    placed_.clear();
     if (system && camera) {
+        // The canvas's size in its own units on a screen of the camera's shape.
+        const Canvas* canvas = getComponentInParent<Canvas>();
+        const Vec2 screen{camera->aspect * 1000.0f, 1000.0f};
+        const Vec2 canvasSize = canvas ? screen / canvasScale(*canvas, screen) : screen;
         for (const HudNavigationElement* element : system->elements()) {
             const float distance = element->distanceToPlayer();
             if (!element->showIndicator || (element->hideWithinDistance > 0 && distance >= 0 &&
@@ -78,13 +143,15 @@ void HudMarkerDisplay::lateUpdate() {
                 at = Vec2{0.5f, 0.5f} + (reach > 1e-5f ? from / reach * 0.5f : Vec2{0, -0.5f});
             }
             at = glm::clamp(at, Vec2{edgeMargin}, Vec2{1 - edgeMargin});
+            // Near an edge the label, wider than the dot and above it, would be cut off: keep it on screen.
+            const Vec2 labelReach = Vec2{overlap.x / 2, captionPosition.y + captionSize.y / 2} / canvasSize;
+            at = glm::clamp(at, Vec2{labelReach.x, 0}, Vec2{1 - labelReach.x, 1 - labelReach.y});
             Marker& m = marker(shown++);
             m.rect->anchorMin = m.rect->anchorMax = at;
-            m.rect->anchoredPosition = {0, 0};
-            m.dot->color = element->color;
-            m.text->color = element->color;
-            m.text->text = distance >= 0 ? element->label + "  " + std::to_string(static_cast<int>(distance)) + " m"
-                                         : element->label;
+            const float lift = clearOfPlaced(at, canvasSize);
+            m.rect->anchoredPosition = {0, lift};
+            placed_.push_back(at * canvasSize + Vec2{0, lift});
+            show(m, *element, distance);
             m.object->setActive(true);
         }
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -49,8 +51,11 @@ public:
 
 // Draws the markers as UI on its own rect (which should fill its canvas): for every enabled element a dot in
 // the element's colour with its label and distance, over the element where the player's camera (else the main
-// camera) sees it, or at the rect's edge in its direction when it is off screen or behind. The markers are
-// made as they are first needed and kept for reuse, so nothing is created per frame.
+// camera) sees it, or at the rect's edge in its direction when it is off screen or behind. The label is
+// outlined in dark copies of itself, so it reads on bright sky as on a dark road; it is kept whole on screen near
+// the edges, and a marker that would cover one placed before it this frame (places in a row, several held at the
+// same edge) moves a row toward the middle of the screen. The markers are made as they are first needed and kept
+// for reuse, so nothing is created per frame.
 class HudMarkerDisplay : public Component {
 public:
     AssetRef<Sprite> sprite;
@@ -67,9 +72,15 @@ private:
         Ref<RectTransform> rect;
         Ref<Image> dot;
         Ref<Text> text;
+        std::array<Ref<Text>, 4> outline;
     };
     Marker& marker(std::size_t i);
+    void show(Marker& m, const HudNavigationElement& element, float distance);
+    // How far (canvas units, up) a marker at `at` moves to clear the markers placed before it this frame.
+    float clearOfPlaced(Vec2 at, Vec2 canvasSize) const;
     std::vector<Marker> markers_;
+    std::vector<Vec2> placed_;  // this frame's markers, canvas units from the rect's bottom-left
+    std::string caption_;  // reused, so writing a label allocates nothing
 };
 
 void registerHudNavigationTypes();

@@ -39,6 +39,7 @@ std::filesystem::path screenshotName(const std::filesystem::path& folder) {
 // Frames per second and the mean time the game took for a frame, measured over half-second spans.
 class FrameRate {
 public:
+    explicit FrameRate(Clock::time_point since) : since_(since) {}
     // True when new figures are ready.
     bool frame(Clock::time_point now, double work) {
         ++frames_;
@@ -57,7 +58,7 @@ public:
     const std::string& text() const { return text_; }
 
 private:
-    Clock::time_point since_ = Clock::now();
+    Clock::time_point since_;
     int frames_ = 0;
     double work_ = 0;
     std::string text_ = "- fps";
@@ -149,10 +150,11 @@ std::vector<T> byFrame(std::vector<T> items) {
 }  // namespace
 
 int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& settings, std::ostream& err) {
+    const std::function<Clock::time_point()> now = settings.clock ? settings.clock : Clock::now;
     bool paused = false, showFps = false, screenshotWanted = false, menuShown = false;
-    FrameRate rate;
+    FrameRate rate(now());
     long long frames = 0;  // frames shown, the menu's included: what scripts and screenshots count
-    auto last = Clock::now();
+    auto last = now();
     OverlayMenu* menu = settings.menu;
     SdlInput input(engine, renderer.window(), menu);
     Preferences* preferences = engine.system<Preferences>();
@@ -197,7 +199,7 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
                     setFocus(engine, true, settings.pauseOnFocusLoss);
                     if (paused) {
                         paused = false;
-                        last = Clock::now();  // the time away is not game time
+                        last = now();  // the time away is not game time
                     }
                 }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED && paused) drawStill(engine, renderer);
@@ -208,11 +210,11 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             menuShown = menuOpen;
             if (!menuOpen) {
                 renderer.setPanel("");
-                last = Clock::now();  // the time in the menu is not game time
+                last = now();  // the time in the menu is not game time
             }
         }
         if (paused) continue;
-        const auto frameStart = Clock::now();
+        const auto frameStart = now();
         if (menuOpen) {
             renderer.setPanel(menu->text());
             if (!fixedFrames) {
@@ -255,11 +257,11 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             if (!screenshots.empty()) return 1;
         }
         renderer.window().swap();
-        if (!menuOpen && settings.afterFrame) settings.afterFrame(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        if (!menuOpen && settings.afterFrame) settings.afterFrame(std::chrono::duration<double>(now() - frameStart).count());
         if (lastShotTaken || (settings.frames && frames >= *settings.frames)) return 0;
         // The game's own time for the frame, without the wait for the display.
         const double work = menuOpen ? 0.0 : engine.lastFrameTimes().frame;
-        if (rate.frame(Clock::now(), work) && showFps) renderer.setOverlay(rate.text());
+        if (rate.frame(now(), work) && showFps) renderer.setOverlay(rate.text());
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -46,6 +47,8 @@ struct FrameLoopSettings {
     // Just before each engine step, and after it with the frame's wall-clock time (step and presenting).
     std::function<void()> beforeFrame;
     std::function<void(double seconds)> afterFrame;
+    // The clock that times the frames (the steady clock when unset): a test sets its own to step known times.
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // Runs the engine in real time, one frame per displayed frame, until the window closes or the settings end

@@ -18,11 +18,16 @@ void expectNear(Vec2 actual, Vec2 expected) {
     EXPECT_NEAR(actual.y, expected.y, 0.01f);
 }
 
-TEST(UiLayout, CanvasesMatchTheScreenHeight) {
+// The height decides, unless the screen is narrower than the reference: then the width does, so the layout's
+// corners (health bar, goal panel, cash) never run into each other.
+TEST(UiLayout, CanvasesMatchTheScreenHeightOrANarrowerScreensWidth) {
     Canvas c;
     c.referenceResolution = {1920, 1080};
     EXPECT_FLOAT_EQ(canvasScale(c, {1280, 720}), 2.0f / 3);
-    EXPECT_FLOAT_EQ(canvasScale(c, {800, 1080}), 1) << "width does not matter";
+    EXPECT_FLOAT_EQ(canvasScale(c, {1920, 1080}), 1);
+    EXPECT_FLOAT_EQ(canvasScale(c, {2560, 1080}), 1) << "wider: the height decides";
+    EXPECT_FLOAT_EQ(canvasScale(c, {1440, 1080}), 0.75f) << "4:3: the width decides";
+    EXPECT_FLOAT_EQ(canvasScale(c, {1280, 800}), 2.0f / 3) << "16:10";
     c.referenceResolution = {0, 0};
     EXPECT_FLOAT_EQ(canvasScale(c, {1280, 720}), 1) << "no reference: no scaling";
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The small window the display tests draw in: 320 × 180 without vsync, over the shipped assets.
+#include "platform/render/Renderer.h"
+#include "support/GameEngine.h"
+
+namespace test {
+
+// Opens the window and its renderer for `e`, with the test types registered and the log kept quiet; called
+// while the engine is built, so its renderer is the first system.
+inline Renderer& openTestWindow(Engine& e) {
+    registerTestTypes();
+    e.log().setEcho(false);
+    WindowSettings w;
+    w.width = 320, w.height = 180, w.vsync = false;
+    return addRenderer(e, w);
+}
+
+struct WindowedEngine : Engine {
+    Renderer& renderer;
+    WindowedEngine() : Engine(ProjectSettings::load(shippedAssets() / "project.json"), shippedAssets()), renderer(openTestWindow(*this)) {}
+};
+
+}  // namespace test
