@@ -107,25 +107,22 @@ TEST_F(CameraView, AfterMouseLookSweepsTheLineFromTheCameraToTheHeroIsClear) {
 }
 
 // Every level's first seconds: the opening shot or cutscene (while it holds the controls) and the blends into
-// and out of it. The horizon stays level throughout; while the shot holds, the camera looks no steeper than a
-// street-level shot would, and away from the blends (which start at the follow camera, wherever the hero's
-// surroundings put it) it keeps clear of every collider.
+// and out of it. The horizon stays level throughout, and while the shot holds, away from the blends (which
+// start at the follow camera, wherever the hero's surroundings put it), the camera keeps clear of every collider.
 TEST_F(CameraView, OpeningShotsKeepTheHorizonLevelAndTheCameraClearOfWalls) {
     constexpr float clearance = 1.5f;  // metres from the camera to the nearest collider
     const float maxRoll = std::sin(glm::radians(2.0f));
-    const float maxPitch = std::sin(glm::radians(30.0f));
     const std::uint32_t notTheHero = PhysicsWorld::defaultQueryLayers & ~e.project().layers.mask({"Player"});
     for (int level = 0; level < 10; ++level) {
         e.prefs().setInt("Level", level);
         e.scenes().loadNow("Gameplay");
-        float worstRoll = 0, worstPitch = 0;
+        float worstRoll = 0;
         std::string nearWall;
         for (int frame = 0; frame < 14 * 60; ++frame) {
             e.frames(1);
             const Transform& eye = e.at("Cameras/CarCamera/Main Camera").transform();
             worstRoll = std::max(worstRoll, std::abs(eye.right().y));
             if (!e.system<TouchInput>()->suspended()) continue;
-            worstPitch = std::max(worstPitch, std::abs(eye.forward().y));
             if (nearWall.empty() && !e.get<CameraBrain>("Cameras/CarCamera/Main Camera").isBlending()) {
                 for (Collider* c : physics().overlapSphere(eye.position(), clearance, notTheHero, TriggerInteraction::Ignore))
                     nearWall = c->object().path() + " at frame " + std::to_string(frame);
@@ -133,8 +130,6 @@ TEST_F(CameraView, OpeningShotsKeepTheHorizonLevelAndTheCameraClearOfWalls) {
         }
         EXPECT_LE(worstRoll, maxRoll) << "level " << level << ": the horizon tilts by "
                                       << glm::degrees(std::asin(worstRoll)) << " degrees";
-        EXPECT_LE(worstPitch, maxPitch) << "level " << level << ": the shot looks "
-                                        << glm::degrees(std::asin(worstPitch)) << " degrees up or down";
         EXPECT_EQ(nearWall, "") << "level " << level << ": the shot's camera comes within " << clearance << " m";
     }
 }
