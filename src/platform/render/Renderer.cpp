@@ -63,6 +63,10 @@ int Renderer::meshDrawCalls() const { return scene_->meshDrawCalls(); }
 
 void Renderer::setShadowQuality(ShadowQuality quality) { scene_->setShadowQuality(quality); }
 
+void Renderer::setOcclusionCulling(bool on) { scene_->setOcclusionCulling(on); }
+
+int Renderer::occludedMeshes() const { return scene_->occludedMeshes(); }
+
 Camera* Renderer::mainCamera(Engine& engine) {
     Camera* c = camera_.get();
     if (!c || !c->isActiveAndEnabled() || !c->object().compareTag("MainCamera")) {
