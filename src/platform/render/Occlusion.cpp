@@ -20,11 +20,20 @@ struct ScreenBox {
 
 // The box's corners on screen; false when one lies in front of the near plane (or behind the eye), where the
 // projection no longer bounds it.
+// The box's eight corners in clip space, from its centre and half axes there.
+std::array<Vec4, 8> clipCorners(const Mat4& modelViewProjection, const Bounds& bounds) {
+    const Vec3 half = bounds.size() * 0.5f;
+    const Vec4 centre = modelViewProjection * Vec4(bounds.center(), 1);
+    const Vec4 x = modelViewProjection[0] * half.x, y = modelViewProjection[1] * half.y, z = modelViewProjection[2] * half.z;
+    std::array<Vec4, 8> corners;
+    for (std::size_t i = 0; i < 8; ++i) corners[i] = centre + (i & 1 ? x : -x) + (i & 2 ? y : -y) + (i & 4 ? z : -z);
+    return corners;
+}
+
+// The box's corners on screen; false when one lies in front of the near plane (or behind the eye), where the
+// projection no longer bounds it.
 bool project(const Mat4& modelViewProjection, const Bounds& bounds, ScreenBox& out) {
-    for (int i = 0; i < 8; ++i) {
-        const Vec4 corner{i & 1 ? bounds.max.x : bounds.min.x, i & 2 ? bounds.max.y : bounds.min.y,
-                          i & 4 ? bounds.max.z : bounds.min.z, 1};
-        const Vec4 c = modelViewProjection * corner;
+    for (const Vec4& c : clipCorners(modelViewProjection, bounds)) {
         if (c.w <= 0 || c.z < -c.w) return false;
         const float x = c.x / c.w, y = c.y / c.w;
         out.minX = std::min(out.minX, x), out.maxX = std::max(out.maxX, x);
@@ -52,10 +61,7 @@ void OcclusionBuffer::addOccluder(const Mat4& model, const Bounds& bounds) {
     const Mat4 mvp = viewProjection_ * model;
     // The box's outline on screen, and where the near plane cuts it the hole clipping leaves: the outline of the
     // section, whose corners are where the box's edges cross the plane.
-    std::array<Vec4, 8> corners;
-    for (int i = 0; i < 8; ++i)
-        corners[static_cast<std::size_t>(i)] = mvp * Vec4{i & 1 ? bounds.max.x : bounds.min.x, i & 2 ? bounds.max.y : bounds.min.y,
-                                                          i & 4 ? bounds.max.z : bounds.min.z, 1};
+    const std::array<Vec4, 8> corners = clipCorners(mvp, bounds);
     const auto beyondNear = [](const Vec4& c) { return c.z + c.w; };
     ScreenBox outline, hole;
     const auto add = [](ScreenBox& box, const Vec4& c) {
@@ -91,36 +97,44 @@ void OcclusionBuffer::addOccluder(const Mat4& model, const Bounds& bounds) {
                edge(j, rows) <= hole.maxY;
     };
 
-    // The ray through a screen point, written in the box's own space as a function of clip depth z, is
-    // H(z) = A + z * B (homogeneous, w > 0 everywhere in view). Inside the box on each axis k means
-    // min_k * H.w <= H_k <= max_k * H.w: six conditions linear in z, so the ray is inside for an interval of depth
-    // whose start is where it enters the box's front (before the near plane only in the hole).
-    const glm::dmat4 inverse = glm::inverse(glm::dmat4(mvp));
-    const glm::dvec4 b = inverse[2];
-    const glm::dvec3 lo(bounds.min), hi(bounds.max);
-    const auto entry = [&](const glm::dvec4& a) -> float {
-        double from = -std::numeric_limits<double>::infinity(), to = 1;
-        for (int k = 0; k < 3; ++k) {
-            // a0 + b0 z >= 0 (past the lower side) and a1 + b1 z >= 0 (before the upper side).
-            const double a0 = a[k] - lo[k] * a.w, b0 = b[k] - lo[k] * b.w;
-            const double a1 = hi[k] * a.w - a[k], b1 = hi[k] * b.w - b[k];
-            for (const auto& [ak, bk] : {std::pair{a0, b0}, std::pair{a1, b1}}) {
-                if (bk > 0)
-                    from = std::max(from, -ak / bk);
-                else if (bk < 0)
-                    to = std::min(to, -ak / bk);
-                else if (ak < 0)
-                    return nothing;
-            }
-        }
-        return from >= -1 && from <= to && from < 1 ? static_cast<float>(from) : nothing;
+    // The ray through a screen point (x, y), written in the box's own space as a function of clip depth z, is
+    // H = inverse * (x, y, z, 1) (homogeneous, w > 0 everywhere in view). Inside the box on each axis k means
+    // min_k * H.w <= H_k <= max_k * H.w: six conditions linear in z. Each bounds the depth from below or from above
+    // by an affine function of x and y, or (a side seen edge on) holds or not at any depth; so the ray is inside
+    // over an interval of depth, starting where it enters the box's front (before the near plane only in the hole).
+    struct Affine {
+        double x, y, c;
+        double at(double px, double py) const { return x * px + y * py + c; }
     };
+    std::array<Affine, 6> lower, upper, edgeOn;
+    int lowers = 0, uppers = 0, edgesOn = 0;
+    const glm::dmat4 inverse = glm::inverse(glm::dmat4(mvp));
+    for (int k = 0; k < 3; ++k)
+        for (const double sign : {-1.0, 1.0}) {
+            // sign * (limit * H.w - H_k) >= 0, written as c.x x + c.y y + c.z z + c.w >= 0.
+            const double limit = sign < 0 ? bounds.min[k] : bounds.max[k];
+            glm::dvec4 c;
+            for (int column = 0; column < 4; ++column) c[column] = sign * (limit * inverse[column][3] - inverse[column][k]);
+            const Affine bound{-c.x / c.z, -c.y / c.z, -c.w / c.z};
+            if (c.z > 0)
+                lower[static_cast<std::size_t>(lowers++)] = bound;
+            else if (c.z < 0)
+                upper[static_cast<std::size_t>(uppers++)] = bound;
+            else
+                edgeOn[static_cast<std::size_t>(edgesOn++)] = {c.x, c.y, c.w};
+        }
     constexpr int stride = columns + 1;
     for (int j = j0; j <= j1; ++j) {
         const double y = -1 + 2.0 * j / rows;
         for (int i = i0; i <= i1; ++i) {
             const double x = -1 + 2.0 * i / columns;
-            corners_[static_cast<std::size_t>(j * stride + i)] = entry(inverse[0] * x + inverse[1] * y + inverse[3]);
+            double from = -std::numeric_limits<double>::infinity(), to = 1;
+            bool inside = true;
+            for (int n = 0; n < lowers; ++n) from = std::max(from, lower[static_cast<std::size_t>(n)].at(x, y));
+            for (int n = 0; n < uppers; ++n) to = std::min(to, upper[static_cast<std::size_t>(n)].at(x, y));
+            for (int n = 0; n < edgesOn; ++n) inside = inside && edgeOn[static_cast<std::size_t>(n)].at(x, y) >= 0;
+            corners_[static_cast<std::size_t>(j * stride + i)] =
+                inside && from >= -1 && from <= to && from < 1 ? static_cast<float>(from) : nothing;
         }
     }
     // The box's front seen from the eye is the farthest of its front faces' planes, a convex function across the

@@ -563,9 +563,8 @@ void SceneRenderer::offerOccluders(const FrameView& view, const std::array<Vec4,
         if (!b->solid) continue;
         const Bounds& bounds = b->mesh->mesh->bounds;
         const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
-        for (MeshRenderer* r : b->members) {
-            const MeshFilter* f = r->filter();
-            if (!f || f->mesh() != b->mesh->mesh) continue;  // changed since the batches were built
+        // A member whose mesh changed since the batches were built makes the fill rebuild them and start again.
+        for (const MeshRenderer* r : b->members) {
             const Mat4& model = r->transform().localToWorldMatrix();
             const Vec3 extent = glm::mat3(Vec3(glm::abs(model[0])), Vec3(glm::abs(model[1])), Vec3(glm::abs(model[2]))) * half;
             // A slab on the ground has nothing under it to hide, yet would cover half the screen.
