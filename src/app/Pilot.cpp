@@ -91,7 +91,6 @@ void Pilot::forgetLevel(double now) {
     stuckSince_ = 0;
     backingUntil_ = -1;
     cars_.clear();
-    carsRefreshed_ = -10;
     ambushCar_ = nullptr;
     ambushSpot_ = nullptr;
     fireLeft_ = beamUnheeded_ = 0;
