@@ -61,6 +61,8 @@ void Renderer::sceneActivated(Engine&, Scene&) {
 
 int Renderer::meshDrawCalls() const { return scene_->meshDrawCalls(); }
 
+std::size_t Renderer::trianglesSent() const { return scene_->trianglesSent(); }
+
 void Renderer::setShadowQuality(ShadowQuality quality) { scene_->setShadowQuality(quality); }
 
 Camera* Renderer::mainCamera(Engine& engine) {
