@@ -73,7 +73,7 @@ void Pilot::forgetLevel(double now) {
     camera_ = nullptr;
     level_ = nullptr;
     hud_ = nullptr;
-    holdButton_ = tapButton_ = fireButton_ = nullptr;
+    holdButton_ = tapButton_ = nullptr;
     bomb_ = nullptr;
     aim_ = nullptr;
     goals_.clear();
@@ -96,7 +96,7 @@ void Pilot::forgetLevel(double now) {
     ambushSpot_ = nullptr;
     fireLeft_ = beamUnheeded_ = 0;
     detourUntil_ = -1;
-    fireClicked_ = -1;
+    firePressed_ = -1;
     tracked_ = nullptr;
     trackedTime_ = -1;
     flankUntil_ = -1;
