@@ -149,7 +149,6 @@ private:
     double stuckSince_ = 0;     // since when the vehicle the pilot drives has stood still though it should go
     double backingUntil_ = -1;  // until when it backs off from what stopped it
     std::vector<engine::Ref<game::DestructableVehicle>> cars_;
-    double carsRefreshed_ = -10;
     engine::Ref<game::DestructableVehicle> ambushCar_;  // the car the ambush below was chosen for
     engine::Ref<engine::Transform> ambushSpot_;
     float ambushAcross_ = 0;  // distance along the car's route straight across from the spot

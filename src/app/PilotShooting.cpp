@@ -39,7 +39,6 @@ constexpr float beamDetourTime = 8.0f;    // s the pilot gives a detour before i
 constexpr float fireballReach = 23.0f;    // metres a fireball is sure to fly before it burns out (25 m at most)
 constexpr float enemyChest = 1.1f;        // metres above an enemy's feet where the fireball goes
 constexpr float fireGap = 1.05f;          // s between fireballs: the hero makes one a second
-constexpr float carRefresh = 2.0f;        // s between looks for the getaway cars
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -115,10 +114,8 @@ bool Pilot::playShooting(engine::Engine& engine, const game::PilotHint& hint) {
 // throws a fireball so that it gets there as the car's weak point does: the fireball is slower than the car, so
 // it must be sent ahead of it.
 void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) {
-    // The city is large: the cars are looked for now and then, not every frame.
-    const double now = engine.time().time;
-    if (now - carsRefreshed_ > carRefresh) {
-        carsRefreshed_ = now;
+    // The city is large: the cars are looked for once a scene load, and again only if none of them is left.
+    if (std::ranges::none_of(cars_, [](const auto& car) { return bool(car); })) {
         cars_.clear();
         for (game::DestructableVehicle* car : engine.findObjectsOfType<game::DestructableVehicle>(true))
             cars_.emplace_back(car);
