@@ -10,6 +10,7 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/render/CharacterDetail.h"
 #include "platform/render/Gl.h"
+#include "platform/render/Occlusion.h"
 
 namespace engine {
 
@@ -46,6 +47,10 @@ public:
     // Triangles sent in the last frame for the meshes and their flattened shadows.
     std::size_t trianglesSent() const { return trianglesSent_; }
     void setShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
+    // Skipping meshes hidden behind the nearest big boxes (on unless turned off); the picture is the same.
+    void setOcclusionCulling(bool on) { occlusion_.setEnabled(on); }
+    // Meshes and shadows in view that the last frame skipped as hidden.
+    int occludedMeshes() const { return occlusion_.hiddenCount(); }
 
 private:
     struct GpuMesh;
@@ -91,12 +96,14 @@ private:
     // The vertex array of one mesh drawn once per entry of an instance buffer (meshes and their shadows).
     static void bindMeshLayout(GLuint array, const GpuMesh& mesh, GLuint instances);
     GpuMesh& gpuMeshOf(const std::shared_ptr<const Mesh>& mesh);
-    Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& renderer, Log& log);
+    Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, MeshRenderer& renderer, Log& log);
     // Lists the members inside the view in drawing order; false when one no longer belongs in the batch (its mesh or
     // material kind changed).
     bool fillInstances(Batch& batch, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light);
     // Draws the list's instances of `mesh`, if it has any (then true).
     bool drawInstances(InstanceList& list, const GpuMesh* mesh);
+    // Offers the solid boxes standing in view to the occlusion culler, which keeps the biggest on screen.
+    void offerOccluders(const FrameView& view, const std::array<Vec4, 6>& frustum);
 
     TextureLibrary& textures_;
     gl::ShaderProgram skyShader_;
@@ -113,6 +120,7 @@ private:
     std::size_t trianglesSent_ = 0;
     CharacterDetail detail_;
     ShadowQuality shadowQuality_ = ShadowQuality::High;
+    OcclusionCuller occlusion_;
 
     gl::VertexArray blobArray_;
     gl::Buffer blobBuffer_;
