@@ -252,6 +252,8 @@ PhysicsWorld::PhysicsWorld() : engine_(&Engine::current()), bt_(std::make_unique
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+const btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const { return bt_->world; }
+
 void PhysicsWorld::warn(const std::string& text) const { engine_->log().warning(text); }
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {

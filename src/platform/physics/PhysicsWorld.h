@@ -11,6 +11,7 @@
 #include "platform/core/Ray.h"
 
 class btCollisionObject;
+class btDiscreteDynamicsWorld;
 
 namespace engine {
 
@@ -83,6 +84,10 @@ public:
 
     // Gives Bullet the poses of everything moved by hand since the last step (the step does this itself).
     void syncTransforms();
+
+    // The Bullet world as the last step left it, read-only: the benchmarks copy it to time bare Bullet on the
+    // same bodies.
+    const btDiscreteDynamicsWorld& bulletWorld() const;
 
     struct Bullet;  // the Bullet objects, defined where Bullet is included
 
