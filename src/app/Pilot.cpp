@@ -73,7 +73,7 @@ void Pilot::forgetLevel(double now) {
     camera_ = nullptr;
     level_ = nullptr;
     hud_ = nullptr;
-    holdButton_ = tapButton_ = fireButton_ = nullptr;
+    holdButton_ = tapButton_ = nullptr;
     bomb_ = nullptr;
     aim_ = nullptr;
     goals_.clear();
@@ -91,12 +91,11 @@ void Pilot::forgetLevel(double now) {
     stuckSince_ = 0;
     backingUntil_ = -1;
     cars_.clear();
-    carsRefreshed_ = -10;
     ambushCar_ = nullptr;
     ambushSpot_ = nullptr;
     fireLeft_ = beamUnheeded_ = 0;
     detourUntil_ = -1;
-    fireClicked_ = -1;
+    firePressed_ = -1;
     tracked_ = nullptr;
     trackedTime_ = -1;
     flankUntil_ = -1;
@@ -112,14 +111,15 @@ void Pilot::afterLateUpdate(engine::Engine& engine) {
     if (!level_ && plan_.wholeGame) workMenus(engine);
     if (!level_ && !over()) return;
     if (level_) judge(engine);
-    if (levelComplete_) return takeNextLevel(engine);
-    if (restarting_) return restartAfterFailure(engine);
+    // The run's end comes before a Next or Restart under way: once over, the pilot is never called again.
     if (over()) {
         pad_->reset();
         holdKey(engine::KeyCode::E, false);
         if (auto* device = engine.system<engine::Device>()) device->quit();
         return;
     }
+    if (levelComplete_) return takeNextLevel(engine);
+    if (restarting_) return restartAfterFailure(engine);
     play(engine);
 }
 

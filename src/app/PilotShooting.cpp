@@ -1,6 +1,6 @@
 // The pilot's ranged skills: fireballs at a getaway car's weak point as it passes an ambush, the aimed beam on
 // a fire high above (the attack helicopter's engine), and fireballs at gunmen from beyond their guns' reach.
-// Like every skill they only set the pad and the pointer that a player would use.
+// Like every skill they only set the pad that a player would use.
 #include <algorithm>
 #include <cmath>
 
@@ -13,23 +13,20 @@
 #include "interaction/TriggerEvents.h"
 #include "levels/PilotHint.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/graphics/UiDrawList.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/splines/SplineFollower.h"
 #include "platform/splines/SplinePath.h"
-#include "platform/ui/PointerDispatcher.h"
 #include "player/AimBehaviour.h"
 #include "player/Player.h"
 
 namespace app {
 
 using engine::GamepadButton;
-using engine::Vec2;
 using engine::Vec3;
 
 namespace {
 constexpr float fireballSpeed = 5.0f;     // m/s, as the hero's fireballs fly
-constexpr float fireballDelay = 0.25f;    // s from the Fire button to the fireball leaving the hand
+constexpr float fireballDelay = 0.25f;    // s from the fire trigger to the fireball leaving the hand
 constexpr float fireballOnTarget = 1.0f;  // degrees off the aim point within which a fireball is thrown
 constexpr float carAimHeight = 0.5f;      // metres above the route where the fireball is sent
 constexpr float beamStandOff = 26.0f;     // metres, level distance from a high fire: the aim looks up 30° at most
@@ -41,9 +38,7 @@ constexpr float beamDetourTurn = 40.0f;   // degrees round the fire the pilot wa
 constexpr float beamDetourTime = 8.0f;    // s the pilot gives a detour before it looks again where it stands
 constexpr float fireballReach = 23.0f;    // metres a fireball is sure to fly before it burns out (25 m at most)
 constexpr float enemyChest = 1.1f;        // metres above an enemy's feet where the fireball goes
-constexpr float clickGap = 1.05f;         // s between fireballs: the hero makes one a second
-constexpr float carRefresh = 2.0f;        // s between looks for the getaway cars
-const Vec2 pointerScreen{1280, 720};      // the screen the pilot's pointer presses are laid out on
+constexpr float fireGap = 1.05f;          // s between fireballs: the hero makes one a second
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -119,10 +114,8 @@ bool Pilot::playShooting(engine::Engine& engine, const game::PilotHint& hint) {
 // throws a fireball so that it gets there as the car's weak point does: the fireball is slower than the car, so
 // it must be sent ahead of it.
 void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) {
-    // The city is large: the cars are looked for now and then, not every frame.
-    const double now = engine.time().time;
-    if (now - carsRefreshed_ > carRefresh) {
-        carsRefreshed_ = now;
+    // The city is large: the cars are looked for once a scene load, and again only if none of them is left.
+    if (std::ranges::none_of(cars_, [](const auto& car) { return bool(car); })) {
         cars_.clear();
         for (game::DestructableVehicle* car : engine.findObjectsOfType<game::DestructableVehicle>(true))
             cars_.emplace_back(car);
@@ -162,7 +155,7 @@ void Pilot::intercept(engine::Engine& engine, const engine::SceneObject* spots) 
     const float flight = fireballDelay + toFlank / fireballSpeed;
     const float frame = engine.time().deltaTime;
     if (arrival <= flight && arrival > flight - frame && degreesOff(*camera_, aimPoint) < fireballOnTarget)
-        clickFire(engine);
+        pressFire(engine);
 }
 
 // The spot under `spots` nearest the car's route, and the place on the route straight across from it.
@@ -278,7 +271,7 @@ void Pilot::shoot(engine::Engine& engine, const engine::SceneObject* group) {
         target = feet + trackedVelocity_ * flight + Vec3{0, enemyChest, 0};
     }
     aimAt(target);
-    if (degreesOff(*camera_, target) < fireballOnTarget * 2 && distance > band.gunReach) clickFire(engine);
+    if (degreesOff(*camera_, target) < fireballOnTarget * 2 && distance > band.gunReach) pressFire(engine);
 }
 
 // Where the hero's fireballs leave his hand.
@@ -289,23 +282,13 @@ Vec3 Pilot::launchPoint() const {
     return heroPosition() + Vec3{0, 1.2f, 0};
 }
 
-// Clicks the HUD's Fire button (shown while aiming) with the pointer, as a player at the mouse does, at most
-// once per fireball the hero can make.
-void Pilot::clickFire(engine::Engine& engine) {
+// Pulls the pad's fire trigger, as a pad player does, at most once per fireball the hero can make; the game
+// throws only while the hero aims.
+void Pilot::pressFire(engine::Engine& engine) {
     const double now = engine.time().time;
-    if (now - fireClicked_ < clickGap) return;
-    if (!fireButton_) fireButton_ = engine.activeScene().find("HUD/Canvas/Controls/PlayerControls/Shoot");
-    auto* pointers = engine.system<engine::PointerDispatcher>();
-    if (!fireButton_ || !fireButton_->activeInHierarchy() || !pointers) return;
-    // The button's rect on the pointer's screen, from where two screen points fall in it.
-    const auto low = engine::elementPoint(*fireButton_, pointerScreen, {0, 0});
-    const auto high = engine::elementPoint(*fireButton_, pointerScreen, {1, 1});
-    if (!low || !high || high->x == low->x || high->y == low->y) return;
-    const Vec2 size = Vec2{1, 1} / (*high - *low);
-    const Vec2 centre = -*low * size + size * 0.5f;
-    fireClicked_ = now;
-    pointers->press(engine::mousePointer, centre, pointerScreen);
-    pointers->release(engine::mousePointer, centre, pointerScreen);
+    if (now - firePressed_ < fireGap) return;
+    firePressed_ = now;
+    tap(GamepadButton::RightTrigger);
 }
 
 }  // namespace app

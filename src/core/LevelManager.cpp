@@ -3,9 +3,11 @@
 #include <charconv>
 #include <string_view>
 
+#include "camera/CameraFocus.h"
 #include "core/GameManager.h"
 #include "core/SaveManager.h"
 #include "levels/CheckPointResume.h"
+#include "levels/Goal.h"
 #include "levels/Objective.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
@@ -46,6 +48,16 @@ bool parseCheckPoint(std::string_view text, int& level, int& checkpoint) {
     };
     return whole(text.substr(0, colon), level) && whole(text.substr(colon + 1), checkpoint);
 }
+
+// The shots a level opens with (the camera focuses that run by themselves once it comes on) were seen before
+// the failure: a resumed level skips them. Disabled before their start, they never schedule their shot; a
+// hook may still call Focus on them.
+void skipOpeningShots(const SceneObject& level) {
+    std::vector<CameraFocus*> focuses;
+    level.getComponentsInChildren<CameraFocus>(focuses);
+    for (CameraFocus* focus : focuses)
+        if (!focus->cameraManager) focus->setEnabled(false);
+}
 }  // namespace
 
 void LevelManager::Init() {
@@ -57,12 +69,20 @@ void LevelManager::Init() {
     TotalNumberOfLevels = parent.childCount();
     if (stored < 0 || stored >= TotalNumberOfLevels)
         engine().log().warning("stored Level " + std::to_string(stored) + " names no level; none is activated");
+    CheckPointResume* resumeAt = storedCheckPoint();
+    const std::vector<SceneObject*> held = resumeAt ? holdGoals(parent.child(stored)->object()) : std::vector<SceneObject*>{};
     for (int index = 0; index < parent.childCount(); ++index) {
         SceneObject& level = parent.child(index)->object();
         objectives.emplace_back(level.getComponent<Objective>());
         level.setActive(index == stored);
     }
-    resumeFromCheckPoint();
+    if (!resumeAt) return;
+    GameManager* hub = GameManager::instance.get();
+    Transform* hero = hub && hub->player ? &hub->player->transform() : nullptr;
+    SceneObject& live = parent.child(stored)->object();
+    skipOpeningShots(live);
+    resumeAt->Resume(live, hero);
+    for (SceneObject* holder : held) holder->setActive(true);
 }
 
 // After a failure the level comes back at the checkpoint it had reached; otherwise from its start.
@@ -146,28 +166,43 @@ void LevelManager::forgetCheckPoint(StoredSettings& settings) {
 }
 
 // Consumes the stored checkpoint: it resumes this one reload only, and only in the level it was left in.
-void LevelManager::resumeFromCheckPoint() {
+// Read before the level comes on, which happens in the same Init.
+CheckPointResume* LevelManager::storedCheckPoint() {
     StoredSettings& settings = engine().settings();
-    if (!settings.has(checkPointKey)) return;
+    if (!settings.has(checkPointKey)) return nullptr;
     const std::string text = settings.getString(checkPointKey);
     forgetCheckPoint(settings);
     int level = 0, index = 0;
     if (!parseCheckPoint(text, level, index)) {
         engine().log().warning(std::string("stored ") + checkPointKey + " \"" + text +
                                "\" is not <level>:<checkpoint>; the level starts from its start");
-        return;
+        return nullptr;
     }
-    SceneObject* live = liveLevel();
-    if (level != currentActiveLevel || !live) return;
-    const std::vector<CheckPointResume*> checkpoints = checkPointsOf(*live);
+    Transform& parent = LevelParent->transform();
+    if (level != currentActiveLevel || level >= parent.childCount()) return nullptr;
+    const std::vector<CheckPointResume*> checkpoints = checkPointsOf(parent.child(level)->object());
     if (index >= static_cast<int>(checkpoints.size())) {
         engine().log().warning("level " + std::to_string(level) + " has no checkpoint " + std::to_string(index) +
                                "; it starts from its start");
-        return;
+        return nullptr;
     }
-    GameManager* hub = GameManager::instance.get();
-    Transform* hero = hub && hub->player ? &hub->player->transform() : nullptr;
-    checkpoints[index]->Resume(*live, hero);
+    return checkpoints[index];
+}
+
+// A resumed level shows the checkpoint's goal from its first frame: the objects holding its goals are off
+// while the level comes on (its onEnable brings goal 0 on) and the resume picks the goal, so no other goal
+// is shown, traced or has its markers up in between. Goals right under the level object cannot be held.
+std::vector<SceneObject*> LevelManager::holdGoals(const SceneObject& level) {
+    std::vector<SceneObject*> held;
+    std::vector<Goal*> goals;
+    level.getComponentsInChildren<Goal>(goals, true);
+    for (Goal* goal : goals) {
+        Transform* holder = goal->transform().parent();
+        if (!holder || holder == &level.transform() || !holder->object().activeSelf()) continue;
+        holder->object().setActive(false);
+        held.push_back(&holder->object());
+    }
+    return held;
 }
 
 void LevelManager::describe(TypeBuilder<LevelManager>& t) {

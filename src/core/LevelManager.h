@@ -11,6 +11,7 @@ template <class T> class TypeBuilder;
 
 namespace game {
 
+class CheckPointResume;
 class Objective;
 
 // Decides which level child is live and carries the end-of-level actions (restart, menu, next level).
@@ -41,7 +42,8 @@ private:
     void reload();
     engine::SceneObject* liveLevel() const;
     void rememberCheckPoint();
-    void resumeFromCheckPoint();
+    CheckPointResume* storedCheckPoint();
+    std::vector<engine::SceneObject*> holdGoals(const engine::SceneObject& level);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
+#include "platform/physics/Collider.h"
 #include "platform/splines/SplineFollower.h"
 #include "platform/ui/Ui.h"
 #include "player/Player.h"
@@ -48,8 +49,15 @@ void Chopper::showHealth() { bar->fillAmount = a > 0 ? std::max(0.0f, f->extingu
 void Chopper::Shoot() {
     if (!bulletPrefab || !shootingPoint) return;
     SceneObject& bullet = engine().instantiate(*bulletPrefab, shootingPoint->position(), Quat(1, 0, 0, 0));
-    if (player) bullet.transform().lookAt(*player);
+    if (player) bullet.transform().lookAt(aimPoint());
     if (AudioController* audio = AudioController::audioControllerInstance.get()) audio->PlaySFX(gunshotEffect);
+}
+
+// The middle of the hero's body: his transform stands at his feet, and a bullet aimed there from above hits
+// the road in front of him.
+Vec3 Chopper::aimPoint() const {
+    if (const Collider* body = player->object().getComponent<Collider>()) return body->bounds().center;
+    return player->position();
 }
 
 void Chopper::Pause() { startRoutine(stop()); }

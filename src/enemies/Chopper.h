@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/data/Assets.h"
@@ -17,10 +18,9 @@ namespace game {
 class Fire;
 
 // The attack helicopter. Its path follower flies it; each Pause (bound to markers of the path) holds it
-// for `StopDuration` seconds while it fires a bullet at the hero every `shootRate` seconds. Both rotors
-// spin by `speed` degrees a frame. Its health bar
-// is the fire `f` on it: the bar drains as the hero's beam puts the fire out. Fly spins the rotor up and
-// pitches the body forward.
+// for `StopDuration` seconds while it fires a bullet at the middle of the hero's body every `shootRate`
+// seconds. Both rotors spin by `speed` degrees a frame. Its health bar is the fire `f` on it: the bar drains
+// as the hero's beam puts the fire out. Fly spins the rotor up and pitches the body forward.
 class Chopper : public engine::Component {
 public:
     static constexpr float flyingRotorSpeed = 60;  // degrees per frame
@@ -57,6 +57,7 @@ private:
     engine::Routine stop();
     engine::Routine fly();
     void showHealth();
+    engine::Vec3 aimPoint() const;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "player/BasicBehaviour.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
@@ -19,6 +21,9 @@ namespace {
 constexpr engine::KeyCode sprintKey = engine::KeyCode::LeftShift;
 constexpr float locomotionDamping = 0.1f;
 constexpr float repositionFraction = 0.05f;
+constexpr float restSpeed = 0.05f;     // m/s of vertical speed below which the hero rests on what holds him
+constexpr float supportFill = 0.9f;    // of the capsule's radius: the support sphere's
+constexpr float supportReach = 0.05f;  // metres below the capsule that still hold him up
 }  // namespace
 
 void BasicBehaviour::awake() {
@@ -161,7 +166,22 @@ void BasicBehaviour::Reposition() {
 bool BasicBehaviour::IsGrounded() const {
     if (!physics_ || !groundChecker) return false;
     return physics_->checkSphere(groundChecker->position(), groundRadius, groundLayer.value,
-                                 engine::TriggerInteraction::Ignore);
+                                 engine::TriggerInteraction::Ignore) ||
+           restsOnSupport();
+}
+
+// The checker's small sphere misses what holds the hero up under the rim of his capsule (a bench's or a
+// crate's edge) and props off the ground layers (a parked bike). Resting on one, he stands, walks and jumps
+// there; without this a jump that comes down on one never ends and his clips stay in the air. The sphere
+// fills the bottom of the capsule and reaches a little below it, but not out to its side, so a wall beside
+// him is no support. His own layer is left out, or the sphere would find his own capsule.
+bool BasicBehaviour::restsOnSupport() const {
+    if (!rigid_body || !sphereCollider || std::abs(rigid_body->velocity().y) >= restSpeed) return false;
+    const engine::ColliderBounds body = sphereCollider->bounds();
+    const float radius = supportFill * std::min(body.extents.x, body.extents.z);
+    const engine::Vec3 centre{body.center.x, body.min().y + radius - supportReach, body.center.z};
+    const std::uint32_t solid = engine::PhysicsWorld::defaultQueryLayers & ~(1u << object().layer());
+    return physics_->checkSphere(centre, radius, solid, engine::TriggerInteraction::Ignore);
 }
 
 void BasicBehaviour::describe(engine::TypeBuilder<BasicBehaviour>& t) {

@@ -69,6 +69,7 @@ public:
     engine::Vec3 GetLastDirection() const { return lastDirection; }
     void SetLastDirection(const engine::Vec3& direction) { lastDirection = direction; }
     void Reposition();
+    // The ground checker's sphere touches the ground layers, or the hero rests on something solid under him.
     bool IsGrounded() const;
 
     void awake() override;
@@ -83,6 +84,7 @@ private:
     // Whether `b` is the current behaviour and switched on.
     bool runsNow(const GenericBehaviour& b) const;
     GenericBehaviour* currentActive() const;
+    bool restsOnSupport() const;
     bool runSelected(void (GenericBehaviour::*hook)());
 
     engine::TouchInput* input_ = nullptr;

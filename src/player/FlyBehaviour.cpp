@@ -1,16 +1,20 @@
 #include "player/FlyBehaviour.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "camera/CameraManager.h"
 #include "core/GameManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/FreeLookCamera.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/BasicBehaviour.h"
 #include "ui/UIManager.h"
@@ -25,11 +29,13 @@ constexpr float accelerationScale = 100;
 constexpr float turnFraction = 0.05f;
 constexpr float movingDeflection = 0.2f;
 constexpr int upright = 1;  // capsule along Y
+constexpr float floorReach = 0.05f;  // metres below the feet at which a surface counts as under them
 }  // namespace
 
 void FlyBehaviour::awake() {
     GenericBehaviour::awake();
     input_ = engine().system<engine::TouchInput>();
+    physics_ = engine().system<engine::PhysicsWorld>();
 }
 
 void FlyBehaviour::start() {
@@ -89,9 +95,37 @@ void FlyBehaviour::Fly(float horizontal, float vertical) {
     const bool sprinting = behaviour->IsSprinting();
     const float factor = sprinting ? sprintFactor : 1.0f;
     if (engine::Rigidbody* body = behaviour->GetRigidBody())
-        body->addForce(direction * flySpeed * accelerationScale * factor, engine::ForceMode::Acceleration);
+        body->addForce(stopAtFloor(*body, direction * flySpeed * accelerationScale * factor),
+                       engine::ForceMode::Acceleration);
     if (speedLines) speedLines->setActive(sprinting);
     setBlur(sprinting ? 1.0f : 0.0f);
+}
+
+// A steady push into a floor or a roof would sink the hero's feet into it, and a dive covers more in one step
+// than a road slab is thick; his pitch along the flight also swings the capsule about his feet. With a surface
+// below within this step's reach, the push down is dropped and his fall slowed to end the step on it.
+Vec3 FlyBehaviour::stopAtFloor(engine::Rigidbody& body, Vec3 push) {
+    if (!capsuleCollider || !physics_) return push;
+    const float dt = time().deltaTime;
+    const engine::ColliderBounds bounds = capsuleCollider->bounds();
+    const float centreToFeet = bounds.center.y - bounds.min().y;
+    Vec3 velocity = body.velocity();
+    const float fallSpeed = std::max(0.0f, -(velocity.y + std::min(push.y, 0.0f) * dt));
+    const std::uint32_t solid = engine::PhysicsWorld::defaultQueryLayers & ~(1u << object().layer());
+    const auto floor = physics_->raycast(bounds.center, -engine::math::up, centreToFeet + fallSpeed * dt + floorReach,
+                                         solid, engine::TriggerInteraction::Ignore);
+    if (!floor) return push;
+    push.y = std::max(push.y, 0.0f);
+    const float gap = floor->distance - centreToFeet;
+    if (gap < 0) {
+        // His pitch has swung his feet into the surface: he is lifted out of it.
+        body.movePosition(body.position() - engine::math::up * gap);
+        velocity.y = std::max(velocity.y, 0.0f);
+    } else {
+        velocity.y = std::max(velocity.y, -gap / dt);
+    }
+    body.setVelocity(velocity);
+    return push;
 }
 
 Vec3 FlyBehaviour::Rotate(float horizontal, float vertical) {

@@ -6,7 +6,9 @@
 namespace engine {
 class CapsuleCollider;
 class FreeLookCamera;
+class PhysicsWorld;
 class PostProcessVolume;
+class Rigidbody;
 class SceneObject;
 class TouchInput;
 class Transform;
@@ -19,7 +21,7 @@ namespace game {
 // The hero's flight, toggled by key F: gravity off, pushed along the camera's view and straight up or down by
 // the climb axis, the body rolling into turns and turning toward the flight while moving, speed lines and
 // motion blur while sprinting, a wider free-look field of view (the one it had is given back on landing), and
-// the HUD's ground-only buttons hidden.
+// the HUD's ground-only buttons hidden. Over a floor or a roof the push down stops at its surface.
 class FlyBehaviour : public GenericBehaviour {
 public:
     float flySpeed = 6;
@@ -54,8 +56,10 @@ private:
     engine::FreeLookCamera* freeLook() const;
     void setFreeLookFieldOfView(float degrees);
     void standCapsule(int axis);
+    engine::Vec3 stopAtFloor(engine::Rigidbody& body, engine::Vec3 push);
 
     engine::TouchInput* input_ = nullptr;
+    engine::PhysicsWorld* physics_ = nullptr;
     // What the last toggle switched gravity, the camera and the HUD to. It differs from `fly` after a take-off
     // that another current behaviour refused; the next press then switches them back.
     bool switchedOn_ = false;

@@ -29,6 +29,7 @@ constexpr float impulseSpeedThreshold = 0.1f;
 constexpr float groundFriction = 0.6f;
 constexpr float wallNormalMaxY = 0.1f;
 constexpr float decalLift = 0.01f;
+constexpr float landingSpeed = 0.05f;  // m/s upward below which a grounded hero has landed
 
 // Whether the player is at the wheel of the car or on the bike, where Space brakes.
 bool heroDrives() {
@@ -169,8 +170,9 @@ void MotionBehaviour::Jump() {
         if (!grounded_ && !isColliding && behaviour->GetTempLockStatus(0))
             body->addForce(transform().forward() * JumpInertialForce * glm::length(gravity) * sprintSpeed,
                            engine::ForceMode::Acceleration);
-        // At rest on the ground the body's vertical speed is exactly 0: a standing jump ends there too.
-        if (body->velocity().y <= 0 && grounded_) {
+        // Landing: grounded and no longer rising. A body at rest on a contact can read a hair above 0 (the
+        // solver easing him out of it), so "no longer rising" allows a little; a standing jump ends there too.
+        if (body->velocity().y < landingSpeed && grounded_) {
             animator->setBool(animator_grounded, true);
             setFriction(groundFriction);
             jump = false;

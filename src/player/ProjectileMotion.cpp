@@ -81,9 +81,12 @@ void ProjectileMotion::DrawPath() {
     }
 }
 
-// A throw that cannot reach the target is refused whole: no turn is used and nothing is thrown. One press reaches both the key check in update and the Throw button's key: one throw per frame.
+// Only a pending throw is thrown: a press while the ball is in the air, or again before the spawner hands over
+// the next ball, uses no turn. One press reaches both the key check in update and the Throw button's key; the
+// first of them throws. A throw that cannot reach the target is refused whole: no turn is used and nothing is
+// thrown.
 void ProjectileMotion::Launch() {
-    if (!ball || !target || thrownInFrame_ == time().frameCount) return;
+    if (!debugPath || !ball || !target) return;
     const auto launch = CalculateLaunchData();
     if (!launch) {
         engine().log().warning("ProjectileMotion on '" + object().path() + "': no throw reaches the target '" +

@@ -21,7 +21,8 @@ namespace game {
 // The ball throw of the throwing challenge: the launch that carries the ball over an apex `h` above it onto
 // the target under `gravity`, the predicted arc drawn while a throw is pending, and the throw itself (Space
 // on the engine's keyboard, or the throw button), which sets the world's gravity and the ball's velocity
-// and uses up one of the challenge's turns. The throw's gravity holds while the ball flies to the target; the
+// and uses up one of the challenge's turns. Only a pending throw can be thrown: one ball is in the air at a
+// time. The throw's gravity holds while the ball flies to the target; the
 // world's own comes back when it gets there, or when the launcher is switched off with a ball in the air.
 class ProjectileMotion : public engine::Component {
 public:

@@ -134,14 +134,15 @@ TEST(Chopper, AStopHoldsThePathForFiveSecondsFiringEveryQuarterSecondPlusAFrame)
     EXPECT_FALSE(h.chopper->ShouldShoot);
 }
 
-TEST(Chopper, BulletsAreAimedAtTheHero) {
+TEST(Chopper, BulletsAreAimedAtTheMiddleOfTheHerosBody) {
     Helicopter h;
     h.a.frames(2);
     h.chopper->Shoot();
     SceneObject* shot = h.a.activeScene().find("Shot");
     ASSERT_NE(shot, nullptr);
-    const Vec3 toHero = glm::normalize(h.a.hero.transform().position() - shot->transform().position());
-    EXPECT_GT(glm::dot(shot->transform().forward(), toHero), 0.999f);
+    const Vec3 chest = h.a.hero.transform().position() + Vec3{0, 0.9f, 0};  // the capsule's centre
+    const Vec3 toHero = glm::normalize(chest - shot->transform().position());
+    EXPECT_GT(glm::dot(shot->transform().forward(), toHero), 0.9999f);
 }
 
 TEST(Chopper, TheRotorTurnsPerFrameAndFlySpinsItUpAndPitchesTheBody) {

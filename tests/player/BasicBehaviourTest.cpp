@@ -161,16 +161,35 @@ TEST_F(BasicBehaviourTest, AxesFeedTheCrossedLocomotionFloatsAndSprintNeedsMovem
     EXPECT_FALSE(manager->IsSprinting()) << "every subscribed behaviour must allow sprinting";
 }
 
-TEST_F(BasicBehaviourTest, GroundedWhileTheFeetSphereTouchesTheGroundLayer) {
+// The ground below the hero is a box on layer 0; the hero stands on it at rest, on the "Player" layer.
+TEST_F(BasicBehaviourTest, GroundedOnTheGroundLayersOrAtRestOnAPropOffThem) {
+    struct Case {
+        const char* name;
+        std::uint32_t groundLayer;
+        int heroLayer;
+        float verticalSpeed;
+        bool grounded;
+    };
+    const Case cases[] = {
+        {"on the ground layer", 1u, 9, 0, true},
+        {"on the ground layer, falling", 1u, 9, -3, true},
+        {"at rest on a prop off the ground layers", 1u << 8, 9, 0, true},
+        {"passing a prop off the ground layers", 1u << 8, 9, -3, false},
+        {"on the hero's own layer, off the ground layers", 1u << 8, 0, 0, false},
+    };
     Animator& anim = *hero->getComponent<Animator>();
+    Rigidbody& body = *hero->getComponent<Rigidbody>();
     steps(30);
-    engine.frames(1);
-    EXPECT_TRUE(manager->IsGrounded());
-    EXPECT_TRUE(anim.getBool("Grounded"));
-    manager->groundLayer.value = 1u << 8;
-    engine.frames(1);
-    EXPECT_FALSE(manager->IsGrounded()) << "ground on another layer does not count";
-    EXPECT_FALSE(anim.getBool("Grounded"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager->groundLayer.value = c.groundLayer;
+        hero->setLayer(c.heroLayer);
+        engine.frames(1);
+        body.setVelocity({0, c.verticalSpeed, 0});
+        EXPECT_EQ(manager->IsGrounded(), c.grounded);
+        if (c.verticalSpeed == 0) EXPECT_EQ(anim.getBool("Grounded"), c.grounded);
+        body.setVelocity({0, 0, 0});
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // motion blur, the body's roll and the capsule's pose, and the refusals.
 #include "HeroScene.h"
 #include "platform/graphics/PostProcessVolume.h"
+#include "platform/physics/BoxCollider.h"
 
 using namespace test;
 
@@ -127,6 +128,80 @@ TEST_F(FlyBehaviourTest, FDuringAJumpFreesTheWalkingLockAndTakesOff) {
     EXPECT_EQ(manager().behaviourLocked, 0);
     EXPECT_TRUE(fly().fly);
     EXPECT_TRUE(manager().IsCurrentBehaviour(fly().behaviourCode));
+}
+
+// The city's thin slabs: a ground tile and a road 0.1 m thick, the road's top where the hero stands, and a
+// building whose roof slab is 0.6 m thick with its top at 13.6 m and its near edge at z = 20.
+struct Rooftops : FlyScene {
+    static constexpr float roadTop = 0;
+    static constexpr float roofTop = 13.6f;
+    static constexpr float roofEdge = 20;
+
+    Rooftops() {
+        at("Ground").setActive(false);
+        slab("Tile", {0, -0.15f, 0}, {300, 0.1f, 300});
+        slab("Road", {0, -0.05f, 0}, {14, 0.1f, 300});
+        slab("Building", {0, 6.6f, 31}, {21, 12.8f, 21});
+        slab("Roof", {0, 13.3f, 31}, {22, 0.6f, 22});
+        manager().groundLayer.value |= 1u;  // the city lies on the default layer, as the shipped hero has it
+    }
+    void slab(const char* name, Vec3 centre, Vec3 size) {
+        SceneObject& o = e.instantiateEmpty(name);
+        o.transform().setPosition(centre);
+        o.addComponent<BoxCollider>().setSize(size);
+    }
+    float lowestPoint() { return capsule().bounds().min().y; }
+};
+
+TEST(FlyBehaviour, DivingAtTheRoadAtFullThrustNeverPassesIntoIt) {
+    for (const float pitch : {15.0f, 60.0f, 89.0f}) {
+        Rooftops s;
+        s.camera().setRotation(math::euler(pitch, 0, 0));  // looking down along +Z
+        s.tap(KeyCode::F);
+        s.controls->setStick({0, 1});
+        s.controls->press(KeyCode::LeftShift);
+        s.controls->setAxis(Axis::Climb, -1);
+        float lowest = 100;
+        for (int i = 0; i < 150; ++i) {
+            s.steps(1);
+            lowest = std::min(lowest, s.lowestPoint());
+        }
+        EXPECT_GT(lowest, Rooftops::roadTop - 0.05f) << pitch;
+        EXPECT_GT(s.hero().transform().position().y, Rooftops::roadTop - 0.05f) << pitch;
+    }
+}
+
+TEST(FlyBehaviour, LandingOverARoofEdgeOrDivingOntoTheRoofStaysOnTop) {
+    struct Case {
+        const char* name;
+        float pitch;  // of the camera, looking along +Z
+        bool dive;    // at full thrust with descend held, else F lands him where he hovers
+    };
+    const Case cases[] = {{"dropped with his feet over the edge", 0, false}, {"diving steeply", 70, true},
+                          {"diving straight down", 89, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rooftops s;
+        s.tap(KeyCode::F);
+        s.hero().transform().setPosition({0, Rooftops::roofTop + (c.dive ? 10.0f : 1.5f), Rooftops::roofEdge + 0.1f});
+        s.body().setVelocity({0, 0, 0});
+        s.camera().setRotation(math::euler(c.pitch, 0, 0));
+        if (c.dive) {
+            s.controls->setStick({0, 1});
+            s.controls->press(KeyCode::LeftShift);
+            s.controls->setAxis(Axis::Climb, -1);
+        } else {
+            s.steps(2);
+            s.tap(KeyCode::F);
+        }
+        float lowest = 100;
+        for (int i = 0; i < 100; ++i) {  // the dive carries him 15 m on over the 22 m roof
+            s.steps(1);
+            if (s.hero().transform().position().z > Rooftops::roofEdge + 0.3f) lowest = std::min(lowest, s.lowestPoint());
+        }
+        EXPECT_GT(lowest, Rooftops::roofTop - 0.05f);
+        EXPECT_GT(s.hero().transform().position().y, Rooftops::roofTop - 0.05f);
+    }
 }
 
 }  // namespace

@@ -195,4 +195,64 @@ TEST(MotionBehaviour, FootprintsAlternateFeetEverySpacerOnTheGround) {
     }
 }
 
+
+
+// A walking jump comes down on a crate off the ground layers, slid under the hero after the top of the jump:
+// it is not ground, yet the jump ends once he rests there and walking carries him on.
+TEST_F(MotionBehaviourTest, AJumpEndsOnASupportTheGroundCheckMisses) {
+    controls->setStick({0, 1});
+    steps(60);
+    tap(KeyCode::Space);
+    for (int i = 0; i < 60 && body().velocity().y > 0; ++i) steps(1);
+    const Vec3 top = hero().transform().position();
+    SceneObject& crate = e.instantiateEmpty("Crate");
+    crate.setLayer(8);  // "Target", outside the ground mask
+    crate.transform().setPosition({top.x, 0.4f, top.z + 0.3f});
+    crate.addComponent<BoxCollider>().setSize({3, 0.8f, 3});
+
+    int landedAfter = 0;
+    while (motion().jump && landedAfter < 100) {
+        steps(1);
+        ++landedAfter;
+    }
+    EXPECT_NEAR(hero().transform().position().y, 0.8f, 0.05f) << "on the crate";
+    EXPECT_TRUE(manager().IsGrounded()) << "resting on it";
+    EXPECT_LT(landedAfter, 40);
+    EXPECT_FALSE(animator().getBool("Jump"));
+    EXPECT_EQ(manager().behaviourLocked, 0);
+    EXPECT_FLOAT_EQ(capsule().material.dynamicFriction, 0.6f);
+    const float z = hero().transform().position().z;
+    steps(50);
+    EXPECT_GT(hero().transform().position().z - z, 1) << "walking again";
+}
+
+// A hero at rest can read a small upward speed while grounded: here a lift rising at 2 cm/s, as the contact
+// solver easing him out of a bench's edge does. A standing jump there still ends, and he walks off.
+TEST_F(MotionBehaviourTest, AStandingJumpEndsOnAGroundThatRisesUnderHim) {
+    SceneObject& lift = e.instantiateEmpty("Lift");
+    lift.setLayer(11);  // "Ground"
+    lift.transform().setPosition({0, -0.05f, 0});
+    lift.addComponent<BoxCollider>().setSize({4, 0.1f, 4});
+    Rigidbody& platform = lift.addComponent<Rigidbody>();
+    platform.setIsKinematic(true);
+    const auto rise = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            platform.movePosition(platform.position() + Vec3{0, 0.02f * 0.02f, 0});
+            steps(1);
+        }
+    };
+    rise(50);
+    ASSERT_GT(body().velocity().y, 0.005f) << "carried up";
+    controls->press(KeyCode::Space);
+    rise(1);
+    controls->release(KeyCode::Space);
+    rise(5);
+    EXPECT_FALSE(motion().jump);
+    EXPECT_FALSE(animator().getBool("Jump"));
+    controls->setStick({0, 1});
+    const float z = hero().transform().position().z;
+    rise(60);
+    EXPECT_GT(hero().transform().position().z - z, 0.5f) << "walking again";
+}
+
 }  // namespace

@@ -87,14 +87,27 @@ TEST_F(Throw, AThrownBallLandsOnTheTargetUnderTheThrowsGravityAndUsesATurn) {
     EXPECT_EQ(basketBallScore::numberOfTurns, 9);
     EXPECT_TRUE(closeTo(physics.gravity(), {0, -18, 0}, 0));
     EXPECT_TRUE(ball.useGravity());
+
+    // One ball in the air at a time: Space while it flies neither throws it again nor uses a turn.
+    e.runFrames(30, e.time().fixedDeltaTime);
+    const float climbing = ball.velocity().y;
+    pressSpace();
+    EXPECT_EQ(basketBallScore::numberOfTurns, 9);
+    EXPECT_LT(ball.velocity().y, climbing) << "still falling back along its arc";
+
     const Vec3 landed = landing();
     EXPECT_NEAR(landed.x, 10, 0.15f);
     EXPECT_NEAR(landed.z, 4, 0.1f);
-    e.frames(1);
+    e.frames(2);  // the frame clock trails the physics clock by up to a step after the uneven frames above
     EXPECT_TRUE(closeTo(physics.gravity(), {0, -9.81f, 0}, 0)) << "the world's own gravity after the landing";
 
-    // Space again throws the same ball again, without a new one being handed over; switching the launcher
-    // off with the ball in the air gives the world its gravity back too.
+    // Nor does Space before the spawner hands over the next ball.
+    pressSpace();
+    EXPECT_EQ(basketBallScore::numberOfTurns, 9);
+    EXPECT_FALSE(ball.velocity().y > 0);
+
+    // Switching the launcher off with a ball in the air gives the world its gravity back too.
+    launcher.debugPath = true;
     pressSpace();
     EXPECT_EQ(basketBallScore::numberOfTurns, 8);
     EXPECT_TRUE(closeTo(physics.gravity(), {0, -18, 0}, 0));

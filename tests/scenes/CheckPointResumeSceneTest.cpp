@@ -1,15 +1,19 @@
 // Every checkpoint of the shipped missions that lies past a level's first goal, resumed as the failed panel's
 // Restart resumes it: the scene comes back with the hero on the checkpoint, the checkpoint's goal on screen and
-// what the goals before it changed still changed.
+// what the goals before it changed still changed; no earlier goal comes on in between, and the level's opening
+// shot is not played again.
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
+#include "camera/CameraFocus.h"
 #include "core/LevelManager.h"
 #include "levels/GoalManager.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/Ui.h"
 #include "support/GameEngine.h"
+#include "support/Program.h"
 
 using namespace test;
 using namespace game;
@@ -33,6 +37,8 @@ TEST_P(CheckPointResumeScene, TheLevelComesBackAtTheCheckPointWithTheEarlierGoal
     const Resume& r = GetParam();
     GameEngine e;
     e.addRunSystems();
+    const std::filesystem::path trace = e.dir.path / "trace.jsonl";
+    e.setTrace(std::make_unique<engine::Trace>(trace));
     e.prefs().setInt("Level", r.level);
     e.prefs().setString(LevelManager::checkPointKey, std::to_string(r.level) + ":" + std::to_string(r.checkpoint));
     e.scenes().loadNow("Gameplay");
@@ -46,6 +52,15 @@ TEST_P(CheckPointResumeScene, TheLevelComesBackAtTheCheckPointWithTheEarlierGoal
     EXPECT_GT(glm::dot(hero.forward(), checkpoint.transform().forward()), 0.99f);
     EXPECT_EQ(GoalManager::Instance->goalInfo->text, r.goal);
     for (const auto& [path, active] : r.state) EXPECT_EQ(e.at(level + path).activeInHierarchy(), active) << path;
+    std::vector<std::string> goalsShown;
+    for (const auto& line : readTrace(trace))
+        if (line["kind"] == "goal") goalsShown.push_back(line["text"]);
+    EXPECT_EQ(goalsShown, std::vector<std::string>{r.goal});
+
+    e.frames(static_cast<int>(CameraFocus::autoFocusDelay * 60) + 10);
+    std::vector<CameraFocus*> shots;
+    e.at(level.substr(0, level.size() - 1)).getComponentsInChildren<CameraFocus>(shots, true);
+    for (const CameraFocus* shot : shots) EXPECT_FALSE(shot->focusing()) << shot->object().path();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,14 +2,28 @@
 
 #include <cmath>
 
+#include "platform/camera/CameraSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace engine {
 
 Camera* Camera::main(Engine& engine) {
+    if (const CameraSystem* system = engine.system<CameraSystem>()) return system->mainCamera();
+    // Without the camera system (a bare engine) no camera is listed: look through the scenes.
     SceneObject* o = engine.findWithTag("MainCamera");
-    return o ? o->getComponent<Camera>() : nullptr;
+    Camera* camera = o ? o->getComponent<Camera>() : nullptr;
+    return camera && camera->enabled() ? camera : nullptr;
+}
+
+void Camera::awake() { system_ = engine().system<CameraSystem>(); }
+
+void Camera::onEnable() {
+    if (system_) system_->addCamera(*this);
+}
+
+void Camera::onDisable() {
+    if (system_) system_->removeCamera(*this);
 }
 
 Vec3 Camera::viewDirection(Vec2 viewport) const {

@@ -5,6 +5,7 @@
 
 namespace engine {
 
+class CameraSystem;
 class Engine;
 template <class T>
 class TypeBuilder;
@@ -18,7 +19,8 @@ public:
     float farClipPlane = 1000;
     float aspect = 16.0f / 9.0f;  // width / height
 
-    // The Camera on the active object tagged "MainCamera"; null when there is none.
+    // The enabled Camera on an active object tagged "MainCamera", the first one enabled if there are several;
+    // null when there is none.
     static Camera* main(Engine& engine);
 
     // The ray from the near plane through a viewport point, of unit direction.
@@ -27,9 +29,14 @@ public:
     // (negative behind it).
     Vec3 worldToViewportPoint(Vec3 world) const;
 
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
     static void describe(TypeBuilder<Camera>& t);
 
 private:
+    CameraSystem* system_ = nullptr;
+
     // The view-space direction through a viewport point, at depth 1.
     Vec3 viewDirection(Vec2 viewport) const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/camera/Camera.h"
 #include "platform/camera/CameraBrain.h"
 #include "platform/camera/VirtualCameraBase.h"
 
@@ -27,6 +28,12 @@ VirtualCameraBase* CameraSystem::liveCamera() const {
             best = &e;
     }
     return best ? best->camera : nullptr;
+}
+
+Camera* CameraSystem::mainCamera() const {
+    for (Camera* camera : views_)
+        if (camera->object().compareTag("MainCamera")) return camera;
+    return nullptr;
 }
 
 void CameraSystem::addCamera(VirtualCameraBase& camera) { cameras_.push_back({&camera, ++enableCount_}); }

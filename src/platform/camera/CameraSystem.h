@@ -7,12 +7,14 @@
 
 namespace engine {
 
+class Camera;
 class VirtualCameraBase;
 class CameraBrain;
 
 // Runs the virtual cameras and the brains after every late update: each enabled virtual camera works out
 // its pose (scaled time), then each enabled brain shows the live camera, blending on unscaled time so a
-// nearly paused game still switches cameras.
+// nearly paused game still switches cameras. It also keeps the enabled cameras, so the main one is found
+// without looking through the scenes.
 class CameraSystem : public EngineSystem {
 public:
     void afterLateUpdate(Engine& engine) override;
@@ -27,6 +29,11 @@ public:
     bool shakeEnabled() const { return shakeEnabled_; }
     void setShakeEnabled(bool on) { shakeEnabled_ = on; }
 
+    // The first enabled camera on an object tagged "MainCamera", in the order they were enabled; null when none.
+    Camera* mainCamera() const;
+
+    void addCamera(Camera& camera) { views_.push_back(&camera); }
+    void removeCamera(Camera& camera) { std::erase(views_, &camera); }
     void addCamera(VirtualCameraBase& camera);
     void removeCamera(VirtualCameraBase& camera);
     void addBrain(CameraBrain& brain);
@@ -39,6 +46,7 @@ private:
     };
     std::vector<Entry> cameras_;
     std::vector<CameraBrain*> brains_;
+    std::vector<Camera*> views_;
     std::uint64_t enableCount_ = 0;
     float jolt_ = 0;
     bool shakeEnabled_ = true;

@@ -134,6 +134,7 @@ private:
     void addChildren(SceneObject& target, const json& entry, const Doc& doc);
     void setFieldSources(Component& c, const json& j, const Doc& doc, const std::string& objectPath);
     SceneObject* resolve(const std::string& path, const Doc& doc) const;
+    SceneObject* survivorAt(SceneObject& object) const;
     // The object's first component whose registered type is `type` or derives from it.
     Component* firstOfType(const SceneObject& object, const TypeInfo* type) const;
     void bindEntry(EventHook& hook, const json& e, const Where& where, const std::string& fieldName);
@@ -460,13 +461,26 @@ void Build::checkRequiredFields(const PendingComponent& pc) {
 }
 
 SceneObject* Build::resolve(const std::string& path, const Doc& doc) const {
-    if (!path.empty() && path[0] == '/') return scene_.find(std::string_view(path).substr(1));
-    if (doc.root) {
-        if (path == ".") return doc.root;
-        Transform* t = doc.root->transform().find(path);
-        return t ? &t->object() : nullptr;
+    SceneObject* found = nullptr;
+    if (!path.empty() && path[0] == '/') {
+        found = scene_.find(std::string_view(path).substr(1));
+    } else if (doc.root) {
+        Transform* t = path == "." ? &doc.root->transform() : doc.root->transform().find(path);
+        found = t ? &t->object() : nullptr;
+    } else {
+        found = scene_.find(path);
     }
-    return scene_.find(path);
+    return found ? survivorAt(*found) : nullptr;
+}
+
+// An object that lives on from an earlier scene stands for the new scene's copy at the same path: that copy
+// is the duplicate of a persistent singleton (the audio controller, the ads), which destroys itself before
+// its second frame, and a reference or hook bound to it would go dead with it.
+SceneObject* Build::survivorAt(SceneObject& object) const {
+    Scene& survivors = engine_.persistentScene();
+    if (survivors.roots().empty() || &object.scene() == &survivors) return &object;
+    SceneObject* survivor = survivors.find(object.path());
+    return survivor ? survivor : &object;
 }
 
 Component* Build::firstOfType(const SceneObject& object, const TypeInfo* type) const {

@@ -34,6 +34,10 @@ public:
     // The strongest motion blur asked for by an enabled volume, 0 to 1.
     float motionBlur() const;
 
+    // Whether a renderer draws the ground shadows. Without one (headless, or shadows off) they are not placed.
+    bool groundShadowsDrawn() const { return groundShadowsDrawn_; }
+    void setGroundShadowsDrawn(bool drawn) { groundShadowsDrawn_ = drawn; }
+
     void add(MeshRenderer& r);
     void remove(MeshRenderer& r);
     void add(LineRenderer& r) { lineRenderers_.push_back(&r); }
@@ -61,6 +65,7 @@ private:
     std::vector<RenderSettings*> settings_;
     std::vector<PostProcessVolume*> volumes_;
     std::uint64_t meshRendererVersion_ = 0;
+    bool groundShadowsDrawn_ = false;
 };
 
 // Adds the graphics world to an engine that has none yet. Call before loading scenes with graphics.

@@ -30,7 +30,7 @@ void GroundShadow::onDisable() {
 
 void GroundShadow::lateUpdate() {
     opacity_ = 0;
-    if (!physics_ || maxHeight <= 0) return;
+    if (!physics_ || !world_ || !world_->groundShadowsDrawn() || maxHeight <= 0) return;
     const Vec3 origin = transform().position() + math::up * rayLift;
     const auto hit = physics_->raycast(origin, -math::up, maxHeight + rayLift, groundLayers.value & PhysicsWorld::defaultQueryLayers,
                                      TriggerInteraction::Ignore);

@@ -17,7 +17,8 @@ enum class ShadowQuality { Off, Low, High };
 // The shadow a character or vehicle throws on the ground under it. Each frame it finds the ground straight
 // below its object (a ray through the physics world against `groundLayers`); the renderer then flattens the
 // object's meshes onto that ground along the sun's light and, at lower quality, draws a soft round blob of
-// `radius` metres instead. The shadow fades as the object rises and is gone `maxHeight` metres up.
+// `radius` metres instead. The shadow fades as the object rises and is gone `maxHeight` metres up. While no
+// renderer draws ground shadows (headless, or shadows off) the ground is not looked for and there is no shadow.
 class GroundShadow : public Component {
 public:
     float radius = 0.5f;

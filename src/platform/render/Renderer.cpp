@@ -50,6 +50,7 @@ Renderer::Renderer(Engine& engine, const WindowSettings& settings)
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     ui_ = std::make_unique<UiRenderer>(*font_);
     blur_ = std::make_unique<MotionBlurPass>();
+    world_.setGroundShadowsDrawn(true);
 }
 
 Renderer::~Renderer() = default;
@@ -61,7 +62,10 @@ void Renderer::sceneActivated(Engine&, Scene&) {
 
 int Renderer::meshDrawCalls() const { return scene_->meshDrawCalls(); }
 
-void Renderer::setShadowQuality(ShadowQuality quality) { scene_->setShadowQuality(quality); }
+void Renderer::setShadowQuality(ShadowQuality quality) {
+    scene_->setShadowQuality(quality);
+    world_.setGroundShadowsDrawn(quality != ShadowQuality::Off);
+}
 
 Camera* Renderer::mainCamera(Engine& engine) {
     Camera* c = camera_.get();

@@ -16,6 +16,34 @@ TEST(Camera, MainIsTheCameraOnTheActiveMainCameraObject) {
     EXPECT_EQ(Camera::main(r.e), nullptr);  // tagged, but carries no camera
 }
 
+TEST(Camera, MainFollowsCamerasEnabledDisabledAndRetagged) {
+    CameraRig r;
+    SceneObject& spare = r.e.instantiateEmpty("Spare");
+    Camera& second = spare.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(r.e), &r.camera) << "the spare is not tagged";
+    spare.setTag("MainCamera");
+    EXPECT_EQ(Camera::main(r.e), &r.camera) << "the first one enabled wins";
+    r.camera.setEnabled(false);
+    EXPECT_EQ(Camera::main(r.e), &second);
+    r.camera.setEnabled(true);
+    EXPECT_EQ(Camera::main(r.e), &second) << "enabled again, it now comes after the spare";
+    r.e.destroy(spare);
+    r.e.frames(1);
+    EXPECT_EQ(Camera::main(r.e), &r.camera);
+    r.main.setTag("Untagged");
+    EXPECT_EQ(Camera::main(r.e), nullptr);
+}
+
+TEST(Camera, MainOfAnEngineWithoutCameraSystemIsLookedUpInTheScene) {
+    TestEngine e;
+    SceneObject& o = e.instantiateEmpty("Main");
+    o.setTag("MainCamera");
+    Camera& camera = o.addComponent<Camera>();
+    EXPECT_EQ(Camera::main(e), &camera);
+    camera.setEnabled(false);
+    EXPECT_EQ(Camera::main(e), nullptr);
+}
+
 TEST(Camera, ViewportRaysAndProjectionAgree) {
     CameraRig r;
     r.main.transform().setPositionAndRotation({3, 1, -2}, math::euler(20, 35, 10));

@@ -132,6 +132,27 @@ TEST(SceneLoader, BuildsASceneOnABaseScene) {
     }
 }
 
+// A persistent singleton's later copies destroy themselves; what a new scene binds by path must reach the
+// object that lived on, or it would go dead with the copy.
+TEST(SceneLoader, AnObjectThatSurvivedTheLoadStandsForTheScenesCopyAtItsPath) {
+    TestEngine e;
+    activateTestScene(e, json::parse(R"({"objects": [{"name": "Keeper", "components": [{"type": "SubGadget"}],
+      "children": [{"name": "Slot"}]}]})"));
+    SceneObject& survivor = *e.find("Keeper");
+    survivor.dontDestroyOnLoad();
+    activateTestScene(e, json::parse(R"({"objects": [
+      {"name": "Keeper", "components": [{"type": "SubGadget"}], "children": [{"name": "Slot"}]},
+      {"name": "Other", "components": [{"type": "SubGadget"}]},
+      {"name": "Source", "components": [{"type": "Gadget", "other": "/Keeper/Slot", "partner": "Other",
+        "onFire": [{"target": "/Keeper", "component": "Gadget", "operation": "Ping"}]}]}
+    ]})"));
+    auto& source = *e.find("Source")->getComponent<Gadget>();
+    EXPECT_EQ(source.other.get(), &survivor.transform().find("Slot")->object());
+    EXPECT_EQ(&source.partner->object(), e.activeScene().find("Other")) << "what no survivor holds stays the scene's own";
+    source.Fire();
+    EXPECT_EQ(survivor.getComponent<SubGadget>()->calls, std::vector<std::string>{"Ping"});
+}
+
 struct BadCase {
     const char* name;
     const char* document;

@@ -15,8 +15,10 @@ struct ShadowEngine : TestEngine {
     PhysicsWorld& physics = addSystem<PhysicsWorld>();
     GroundShadow* shadow = nullptr;
 
-    // A 20 m floor with its top at y = 0, a ramp rising to +X beside it, and a character with a shadow.
+    // A 20 m floor with its top at y = 0, a ramp rising to +X beside it, and a character with a shadow, drawn
+    // as a renderer would.
     ShadowEngine() {
+        world.setGroundShadowsDrawn(true);
         auto scene = std::make_unique<Scene>(*this, "test");
         SceneLoader(*this).buildScene(json::parse(R"({"objects": [
           {"name": "Floor", "transform": {"position": [0, -0.5, 0]}, "components": [
@@ -62,6 +64,18 @@ TEST(GroundShadow, NoneBeyondItsHeightOffTheGroundOrWhileDisabled) {
     e.shadow->setEnabled(false);
     EXPECT_FALSE(e.shadow->hasGround());
     EXPECT_TRUE(e.world.groundShadows().empty());
+}
+
+TEST(GroundShadow, NotPlacedWhileNoRendererDrawsIt) {
+    ShadowEngine e;
+    e.placeAt({1, 0, 2});
+    ASSERT_TRUE(e.shadow->hasGround());
+    e.world.setGroundShadowsDrawn(false);  // shadows switched off, or headless
+    e.placeAt({1, 0, 2});
+    EXPECT_FALSE(e.shadow->hasGround());
+    e.world.setGroundShadowsDrawn(true);
+    e.placeAt({1, 5, 2});
+    EXPECT_NEAR(e.shadow->opacity(), 0.3f, 1e-3f) << "placed again from the first frame it is drawn";
 }
 
 TEST(GroundShadow, FollowsASlope) {
