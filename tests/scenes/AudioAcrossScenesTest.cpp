@@ -82,4 +82,24 @@ TEST(AudioAcrossScenes, ALevelPlayedAloneKeepsItsSoundAcrossARestart) {
     EXPECT_EQ(Play::sounding(own->sfx_AudioSource.get()), "failure_sting");
 }
 
+// Every level's end is heard: the victory music when it is won, the failure sting when it is lost, on the
+// controller of the first load (each later load's own copy gives way).
+TEST(AudioAcrossScenes, EveryLevelsEndPlaysOnTheLiveController) {
+    Play e;
+    for (int level = 0; level < 10; ++level) {
+        e.prefs().setInt("Level", level);
+        e.scenes().loadNow("Gameplay");
+        e.frames(1);
+        AudioController* live = e.live();
+        ASSERT_NE(live, nullptr);
+        std::vector<Objective*> objectives;
+        e.at("Levels").getComponentsInChildren<Objective>(objectives);
+        ASSERT_EQ(objectives.size(), 1u) << "level " << level;
+        objectives[0]->ObjectiveComplete();
+        EXPECT_EQ(Play::sounding(live->sfx_AudioSource.get()), "victory") << objectives[0]->object().name();
+        objectives[0]->ObjectiveFailed();
+        EXPECT_EQ(Play::sounding(live->sfx_AudioSource.get()), "failure_sting") << objectives[0]->object().name();
+    }
+}
+
 }  // namespace

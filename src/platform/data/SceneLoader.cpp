@@ -478,7 +478,12 @@ SceneObject* Build::resolve(const std::string& path, const Doc& doc) const {
 // its second frame, and a reference or hook bound to it would go dead with it.
 SceneObject* Build::survivorAt(SceneObject& object) const {
     Scene& survivors = engine_.persistentScene();
-    if (survivors.roots().empty() || &object.scene() == &survivors) return &object;
+    if (&object.scene() == &survivors) return &object;
+    const Transform* root = &object.transform();
+    while (root->parent()) root = root->parent();
+    const std::string& rootName = root->object().name();
+    if (std::none_of(survivors.roots().begin(), survivors.roots().end(), [&](auto& r) { return r->name() == rootName; }))
+        return &object;
     SceneObject* survivor = survivors.find(object.path());
     return survivor ? survivor : &object;
 }
