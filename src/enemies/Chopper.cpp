@@ -22,7 +22,7 @@ constexpr int gunshotEffect = 5;
 
 // The hero is looked up whether or not there is a bar, so the bullets always fly at it.
 void Chopper::start() {
-    if (Player* hero = engine().findObjectOfType<Player>()) player = &hero->transform();
+    if (Player* hero = Player::hero(engine())) player = &hero->transform();
     if (!bar || !f) return;
     a = f->extinguishTime;
     showHealth();

@@ -28,7 +28,7 @@ constexpr float punchReach = 2;
 
 void EnhancedEnemy::awake() {
     stateMachine.ChangeState(&idleState);
-    if (Player* hero = engine().findObjectOfType<Player>()) target = &hero->transform();
+    if (Player* hero = Player::hero(engine())) target = &hero->transform();
 }
 
 // Root motion walks the enemy; the agent only plans, and is put back onto the enemy every chase frame.

@@ -26,7 +26,7 @@ void MeleeEnemy::awake() {
     physics_ = engine().system<PhysicsWorld>();
     myslef = getComponent<Enem>();
     if (!iKnowPlayer) return;
-    if (Player* hero = engine().findObjectOfType<Player>()) target = &hero->transform();
+    if (Player* hero = Player::hero(engine())) target = &hero->transform();
 }
 
 void MeleeEnemy::update() {

@@ -35,6 +35,12 @@ constexpr int heroListener = 1;
 constexpr int sceneListener = 0;
 }  // namespace
 
+Player* Player::hero(Engine& engine) {
+    if (const GameManager* hub = GameManager::instance.get(); hub && hub->player)
+        if (Player* hero = hub->player->getComponent<Player>(); hero && hero->object().activeInHierarchy()) return hero;
+    return engine.findObjectOfType<Player>();
+}
+
 void Player::awake() {
     animator = getComponent<Animator>();
     aimingMode = getComponent<AimBehaviour>();

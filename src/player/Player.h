@@ -80,6 +80,10 @@ public:
 
     bool isDead() const { return hp <= 0; }
 
+    // The hero: the game manager's player, else (no manager, or none yet) the first active Player in the
+    // scenes. The manager spares the enemies of a wave a search through the whole city each as it comes in.
+    static Player* hero(engine::Engine& engine);
+
     void awake() override;
     void start() override;
     void onEnable() override;

@@ -122,6 +122,18 @@ struct Hero : CombatWorld, ::testing::Test {
     }
 };
 
+TEST_F(Hero, TheHeroIsTheManagersPlayerElseTheFirstActiveOne) {
+    EXPECT_EQ(Player::hero(e), &player) << "no player set on the manager: looked up";
+    SceneObject& standIn = e.instantiateEmpty("StandIn");
+    standIn.addComponent<Player>();
+    hub.player = &standIn;
+    EXPECT_EQ(Player::hero(e), standIn.getComponent<Player>());
+    standIn.setActive(false);
+    EXPECT_EQ(Player::hero(e), &player) << "the manager's player is off";
+    hero.setActive(false);
+    EXPECT_EQ(Player::hero(e), nullptr);
+}
+
 TEST_F(Hero, StartsAtFullHealthAndHearsThroughItsOwnListenerWhileEnabled) {
     EXPECT_FLOAT_EQ(player.hp, player.maxHealth);
     EXPECT_FLOAT_EQ(healthBar.fillAmount, 1);
