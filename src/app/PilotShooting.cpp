@@ -29,8 +29,12 @@ constexpr float fireballSpeed = 5.0f;     // m/s, as the hero's fireballs fly
 constexpr float fireballDelay = 0.25f;    // s from the fire trigger to the fireball leaving the hand
 constexpr float fireballOnTarget = 1.0f;  // degrees off the aim point within which a fireball is thrown
 constexpr float carAimHeight = 0.5f;      // metres above the route where the fireball is sent
-constexpr float beamStandOff = 26.0f;     // metres, level distance from a high fire: the aim looks up 30° at most
-constexpr float beamNear = 20.0f, beamFar = 36.0f;  // level distances within which the beam is played
+constexpr float bulletReach = 36.0f;      // metres a helicopter's bullet flies before it burns out (3 s at 12 m/s)
+// Distances from a high fire within which the beam is played, beyond the reach of the helicopter's bullets: a
+// hero standing still with the beam up is otherwise hit by every one of them. So far off, the aim looks up at
+// a fire less than 18 m above him (30° at most).
+constexpr float beamNear = bulletReach + 1.5f, beamFar = bulletReach + 8.0f;
+constexpr float beamStandOff = bulletReach + 4.0f;  // where the pilot walks to when out of that band
 constexpr float beamAimAbove = 0.4f;      // metres above a high fire's centre: from below its body hides the rest
 constexpr float beamHeld = 3.0f;          // degrees off the fire within which the beam is held
 constexpr float beamBlocked = 1.5f;       // s of beam held on a fire that does not go down: the view is blocked
@@ -193,14 +197,17 @@ void Pilot::beamHighFire(engine::Engine& engine, const engine::SceneObject* hold
     const Vec3 away = flat(heroPosition() - fire);
     const float level = glm::length(away);
     const Vec3 side = level > 1e-3f ? away / level : Vec3{0, 0, -1};
+    const float range = glm::distance(fire, heroPosition());
+    const float height = fire.y - heroPosition().y;
+    const float standOffLevel = std::sqrt(std::max(0.0f, beamStandOff * beamStandOff - height * height));
     if (now < detourUntil_ && glm::length(flat(detourTo_ - heroPosition())) > 2.0f) {
         setAiming(engine, false);
         return reach(engine, detourTo_, 1.5f);
     }
     const bool aiming = aim_ && aim_->aiming;
-    if (level < beamNear || level > beamFar) {
+    if (range < beamNear || range > beamFar) {
         setAiming(engine, false);
-        return reach(engine, flat(fire) + side * beamStandOff + Vec3{0, heroPosition().y, 0}, 2.0f);
+        return reach(engine, flat(fire) + side * standOffLevel + Vec3{0, heroPosition().y, 0}, 2.0f);
     }
     holdStill();
     setAiming(engine, true);
@@ -219,7 +226,7 @@ void Pilot::beamHighFire(engine::Engine& engine, const engine::SceneObject* hold
         beamUnheeded_ = 0;
         const float turn = glm::radians(beamDetourTurn);
         const Vec3 round{side.x * std::cos(turn) - side.z * std::sin(turn), 0, side.x * std::sin(turn) + side.z * std::cos(turn)};
-        detourTo_ = flat(fire) + round * beamStandOff + Vec3{0, heroPosition().y, 0};
+        detourTo_ = flat(fire) + round * standOffLevel + Vec3{0, heroPosition().y, 0};
         detourUntil_ = now + beamDetourTime;
     }
 }
