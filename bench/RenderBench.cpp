@@ -130,6 +130,7 @@ struct ShippedRun {
     ShadowQuality shadows = ShadowQuality::High;
     int level = 0;      // the Gameplay level, stored under "Level" before the scene loads
     int playFirst = 0;  // frames the autoplay pilot plays without drawing before the measured ones, where it goes on
+    bool occlusionCulling = true;
 };
 
 // Each process keeps its own settings (benches may run side by side) and one navigation cache for all its runs,
@@ -162,7 +163,9 @@ void runShippedScene(benchmark::State& state, const ShippedRun& run) {
     window.vsync = false;
     Renderer& renderer = addRenderer(e, window);
     renderer.setShadowQuality(run.shadows);
+    renderer.setOcclusionCulling(run.occlusionCulling);
     measureFrames(state, e, renderer);
+    state.counters["occluded"] = renderer.occludedMeshes();
 }
 
 // The Sandbox: the hero, enemies and fires in a small arena.
@@ -183,5 +186,11 @@ void BM_RenderLevel(benchmark::State& state) {
     runShippedScene(state, {"Gameplay", ShadowQuality::High, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
 }
 BENCHMARK(BM_RenderLevel)->Args({1, 300})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same frames without the occlusion culling, to weigh what it saves against what it costs.
+void BM_RenderLevelUnculled(benchmark::State& state) {
+    runShippedScene(state, {"Gameplay", ShadowQuality::High, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), false});
+}
+BENCHMARK(BM_RenderLevelUnculled)->Args({1, 300})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

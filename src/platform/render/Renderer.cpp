@@ -67,6 +67,10 @@ void Renderer::setShadowQuality(ShadowQuality quality) {
     world_.setGroundShadowsDrawn(quality != ShadowQuality::Off);
 }
 
+void Renderer::setOcclusionCulling(bool on) { scene_->setOcclusionCulling(on); }
+
+int Renderer::occludedMeshes() const { return scene_->occludedMeshes(); }
+
 Camera* Renderer::mainCamera(Engine& engine) {
     Camera* c = camera_.get();
     if (!c || !c->isActiveAndEnabled() || !c->object().compareTag("MainCamera")) {

@@ -44,6 +44,10 @@ public:
     void saveScreenshot(const std::filesystem::path& file) const;
     int meshDrawCalls() const;
     void setShadowQuality(ShadowQuality quality);
+    // Meshes hidden behind the nearest big boxes are skipped unless this is turned off; the picture is the same.
+    void setOcclusionCulling(bool on);
+    // Meshes and shadows in view the last frame skipped as hidden.
+    int occludedMeshes() const;
 
 private:
     Camera* mainCamera(Engine& engine);

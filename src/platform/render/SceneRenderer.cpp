@@ -332,6 +332,7 @@ struct SceneRenderer::Batch {
     std::vector<MeshRenderer*> members;
     std::vector<const GroundShadow*> casters;  // per member: the ground shadow it belongs to, or null
     GpuMesh* coarse = nullptr;  // the mesh's coarse version, or null
+    bool solid = false;         // the mesh fills its bounds (a box), so its members can hide what lies behind them
     // The visible members in view: things standing up nearest first (those small on screen in `small`, drawn
     // with the coarse mesh), then flat slabs lying on the ground (streets, pavements, the ground itself)
     // highest first, after every batch's standing things.
@@ -444,7 +445,7 @@ SceneRenderer::GpuMesh& SceneRenderer::gpuMeshOf(const std::shared_ptr<const Mes
     return *gpu;
 }
 
-SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, Log& log) {
+SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>& mesh, MeshRenderer& r, Log& log) {
     for (auto& b : batches_)
         if (b->mesh->mesh == mesh && b->emissive == r.material.emissive && b->texture == r.material.texture) return *b;
     auto batch = std::make_unique<Batch>();
@@ -453,6 +454,8 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
     batch->texture = r.material.texture;
     batch->emissive = r.material.emissive;
     batch->textureId = textures_.get(r.material.texture, log);
+    const MeshFilter* filter = r.filter();
+    batch->solid = filter && filter->primitive == PrimitiveType::Box && mesh == sharedPrimitive({PrimitiveType::Box, filter->size});
     // Shadows are dark outlines on the ground, where the coarse mesh's few facets cannot be told apart.
     for (InstanceList* list : {&batch->standing, &batch->floor})
         bindMeshLayout(list->array.get(), *batch->mesh, list->buffer.get());
@@ -519,11 +522,11 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         if (shadows && caster && caster->hasGround()) {
             const Vec3 normal = caster->groundNormal();
             const Mat4 flat = flattening(light.towardsSun, caster->groundPoint() + normal * shadowLift, normal) * model;
-            if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2))
+            if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2) && !occlusion_.hides(flat, bounds))
                 b.shadows.instances.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
         }
         const Vec4 worldCentre = model * Vec4(centre, 1);
-        if (!sphereVisible(frustum, Vec3(worldCentre), radius * scale)) continue;
+        if (!sphereVisible(frustum, Vec3(worldCentre), radius * scale) || occlusion_.hides(model, bounds)) continue;
         const auto index = static_cast<std::uint32_t>(b.unsorted.size());
         // Half the size of the world-space bounding box.
         const Vec3 extent = glm::mat3(Vec3(glm::abs(model[0])), Vec3(glm::abs(model[1])), Vec3(glm::abs(model[2]))) * half;
@@ -552,10 +555,35 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
     return true;
 }
 
+void SceneRenderer::offerOccluders(const FrameView& view, const std::array<Vec4, 6>& frustum) {
+    if (!occlusion_.enabled()) return;
+    const Vec4 depthRow{view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3],
+                        view.viewProjection[3][3]};
+    for (const auto& b : batches_) {
+        if (!b->solid) continue;
+        const Bounds& bounds = b->mesh->mesh->bounds;
+        const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
+        // A member whose mesh changed since the batches were built makes the fill rebuild them and start again.
+        for (const MeshRenderer* r : b->members) {
+            const Mat4& model = r->transform().localToWorldMatrix();
+            const Vec3 extent = glm::mat3(Vec3(glm::abs(model[0])), Vec3(glm::abs(model[1])), Vec3(glm::abs(model[2]))) * half;
+            // A slab on the ground has nothing under it to hide, yet would cover half the screen.
+            if (extent.y * 8 < std::min(extent.x, extent.z)) continue;
+            const Vec4 worldCentre = model * Vec4(centre, 1);
+            const float radius = glm::length(extent), depth = glm::dot(depthRow, worldCentre);
+            if (depth <= 0 || !sphereVisible(frustum, Vec3(worldCentre), radius)) continue;
+            occlusion_.offer(model, bounds, radius * view.focalPixels / depth);
+        }
+    }
+}
+
 void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
     if (world.meshRendererVersion() != batchedVersion_) rebuildBatches(world, log);
     const std::array<Vec4, 6> frustum = frustumPlanes(view.viewProjection);
     auto fillAll = [&] {
+        occlusion_.begin(view.viewProjection);
+        offerOccluders(view, frustum);
+        occlusion_.layOccluders();
         bool fits = true;
         for (auto& b : batches_) fits = fillInstances(*b, view, frustum, light) && fits;
         for (MeshRenderer* r : meshless_)

@@ -9,6 +9,7 @@
 #include "platform/graphics/GroundShadow.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/render/Gl.h"
+#include "platform/render/Occlusion.h"
 
 namespace engine {
 
@@ -43,6 +44,10 @@ public:
     // for a batch's flat slabs on the ground and for its round meshes drawn coarse while small on screen.
     int meshDrawCalls() const { return meshDrawCalls_; }
     void setShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
+    // Skipping meshes hidden behind the nearest big boxes (on unless turned off); the picture is the same.
+    void setOcclusionCulling(bool on) { occlusion_.setEnabled(on); }
+    // Meshes and shadows in view that the last frame skipped as hidden.
+    int occludedMeshes() const { return occlusion_.hiddenCount(); }
 
 private:
     struct GpuMesh;
@@ -88,10 +93,12 @@ private:
     // The vertex array of one mesh drawn once per entry of an instance buffer (meshes and their shadows).
     static void bindMeshLayout(GLuint array, const GpuMesh& mesh, GLuint instances);
     GpuMesh& gpuMeshOf(const std::shared_ptr<const Mesh>& mesh);
-    Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& renderer, Log& log);
+    Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, MeshRenderer& renderer, Log& log);
     // Lists the members inside the view in drawing order; false when one no longer belongs in the batch (its mesh or
     // material kind changed).
     bool fillInstances(Batch& batch, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light);
+    // Offers the solid boxes standing in view to the occlusion culler, which keeps the biggest on screen.
+    void offerOccluders(const FrameView& view, const std::array<Vec4, 6>& frustum);
 
     TextureLibrary& textures_;
     gl::ShaderProgram skyShader_;
@@ -106,6 +113,7 @@ private:
     bool releaseUnused_ = false;
     int meshDrawCalls_ = 0;
     ShadowQuality shadowQuality_ = ShadowQuality::High;
+    OcclusionCuller occlusion_;
 
     gl::VertexArray blobArray_;
     gl::Buffer blobBuffer_;
