@@ -1,6 +1,6 @@
 // The Gameplay scene's camera keeps the hero in view: from every level's start the hero can walk forward (or
 // the camera shows what stops him), and however the player looks around, nothing stands between the camera
-// and the hero. The levels' opening shots and cutscenes keep the camera clear of walls.
+// and the hero. The levels' opening shots and cutscenes keep the horizon level and the camera clear of walls.
 #include <gtest/gtest.h>
 
 #include "camera/CameraFocus.h"
@@ -106,23 +106,30 @@ TEST_F(CameraView, AfterMouseLookSweepsTheLineFromTheCameraToTheHeroIsClear) {
     }
 }
 
-// Every level's opening shot or cutscene, while it holds the controls and away from the blends (which start at
-// the follow camera, wherever the hero's surroundings put it): the camera keeps clear of every collider.
-TEST_F(CameraView, OpeningShotsKeepTheCameraClearOfWalls) {
+// Every level's first seconds: the opening shot or cutscene (while it holds the controls) and the blends into
+// and out of it. The horizon stays level throughout, and while the shot holds, away from the blends (which
+// start at the follow camera, wherever the hero's surroundings put it), the camera keeps clear of every collider.
+TEST_F(CameraView, OpeningShotsKeepTheHorizonLevelAndTheCameraClearOfWalls) {
     constexpr float clearance = 1.5f;  // metres from the camera to the nearest collider
+    const float maxRoll = std::sin(glm::radians(2.0f));
     const std::uint32_t notTheHero = PhysicsWorld::defaultQueryLayers & ~e.project().layers.mask({"Player"});
     for (int level = 0; level < 10; ++level) {
         e.prefs().setInt("Level", level);
         e.scenes().loadNow("Gameplay");
+        float worstRoll = 0;
         std::string nearWall;
-        for (int frame = 0; frame < 14 * 60 && nearWall.empty(); ++frame) {
+        for (int frame = 0; frame < 14 * 60; ++frame) {
             e.frames(1);
-            if (!e.system<TouchInput>()->suspended() || e.get<CameraBrain>("Cameras/CarCamera/Main Camera").isBlending())
+            const Transform& eye = e.at("Cameras/CarCamera/Main Camera").transform();
+            worstRoll = std::max(worstRoll, std::abs(eye.right().y));
+            if (!nearWall.empty() || !e.system<TouchInput>()->suspended() ||
+                e.get<CameraBrain>("Cameras/CarCamera/Main Camera").isBlending())
                 continue;
-            const Vec3 eye = e.at("Cameras/CarCamera/Main Camera").transform().position();
-            for (Collider* c : physics().overlapSphere(eye, clearance, notTheHero, TriggerInteraction::Ignore))
+            for (Collider* c : physics().overlapSphere(eye.position(), clearance, notTheHero, TriggerInteraction::Ignore))
                 nearWall = c->object().path() + " at frame " + std::to_string(frame);
         }
+        EXPECT_LE(worstRoll, maxRoll) << "level " << level << ": the horizon tilts by "
+                                      << glm::degrees(std::asin(worstRoll)) << " degrees";
         EXPECT_EQ(nearWall, "") << "level " << level << ": the shot's camera comes within " << clearance << " m";
     }
 }

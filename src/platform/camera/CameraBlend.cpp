@@ -1,5 +1,7 @@
 #include "platform/camera/CameraBlend.h"
 
+#include <cmath>
+
 #include "platform/data/TypeRegistry.h"
 
 namespace engine {
@@ -14,9 +16,21 @@ float blendWeight(CameraBlendDefinition::Style style, float t) {
     return x * x * (3 - 2 * x);
 }
 
+namespace {
+
+constexpr float levelTolerance = 1e-3f;  // how far a camera's right may leave the horizontal and still be level
+
+bool isLevel(const Quat& rotation) { return std::abs((rotation * math::right).y) < levelTolerance; }
+
+}  // namespace
+
 CameraPose blendPoses(const CameraPose& from, const CameraPose& to, float weight) {
-    return {glm::mix(from.position, to.position, weight), glm::normalize(glm::slerp(from.rotation, to.rotation, weight)),
-            math::lerp(from.fieldOfView, to.fieldOfView, weight)};
+    Quat rotation = glm::normalize(glm::slerp(from.rotation, to.rotation, weight));
+    // A plain slerp between two level views that differ in both heading and pitch tilts the horizon midway
+    // (a turn from the hero's back to a rooftop behind him leans by some 20 degrees): between level ends the
+    // blend keeps the slerp's direction and stands it upright.
+    if (isLevel(from.rotation) && isLevel(to.rotation)) rotation = math::lookRotation(rotation * math::forward);
+    return {glm::mix(from.position, to.position, weight), rotation, math::lerp(from.fieldOfView, to.fieldOfView, weight)};
 }
 
 }  // namespace engine

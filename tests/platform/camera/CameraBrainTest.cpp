@@ -72,6 +72,23 @@ INSTANTIATE_TEST_SUITE_P(Styles, BlendTiming,
                                            BlendCase{Style::EaseInOut, 45, 8.4375f, true},
                                            BlendCase{Style::EaseInOut, 61, 10, false}));
 
+// From the hero's back (looking a little down) to a rooftop behind him (looking up): a plain slerp leans the
+// horizon midway, the blend keeps it level and still turns the whole way. A rolled end blends its roll in.
+TEST(CameraBlend, BetweenLevelViewsTheHorizonStaysLevel) {
+    const Quat behindHero = math::lookRotation({0, -0.2f, 1});
+    const Quat rooftop = math::lookRotation({0.4f, 0.9f, -1});
+    const Quat rolled = glm::angleAxis(glm::radians(30.0f), math::forward);
+    for (float w = 0; w <= 1.0f; w += 0.125f) {
+        SCOPED_TRACE(w);
+        const CameraPose pose = blendPoses({{}, behindHero}, {{}, rooftop}, w);
+        EXPECT_NEAR((pose.rotation * math::right).y, 0, 1e-4f);
+        EXPECT_NEAR(glm::dot(glm::slerp(behindHero, rooftop, w) * math::forward, pose.rotation * math::forward), 1, 1e-5f)
+            << "looks where the slerp looks";
+    }
+    EXPECT_NEAR(std::abs((blendPoses({{}, Quat(1, 0, 0, 0)}, {{}, rolled}, 0.5f).rotation * math::right).y),
+                std::sin(glm::radians(15.0f)), 1e-3f);
+}
+
 TEST(CameraBrain, BlendRunsOnRealTimeWhenTheGameIsNearlyPaused) {
     CameraRig r;
     r.brain.defaultBlend = {Style::EaseInOut, 0.5f};
