@@ -101,7 +101,9 @@ private:
     // Fireballs and the beam on a fire out of reach (PilotShooting.cpp).
     bool playShooting(engine::Engine& engine, const game::PilotHint& hint);
     bool playBattle(engine::Engine& engine, const game::PilotHint& hint);
-    bool lineOfFire(engine::Engine& engine, const game::Enemy& enemy);
+    bool lineOfFire(engine::Engine& engine, const game::Enemy& enemy, const engine::Vec3& hand,
+                    const engine::Vec3& feet, float width);
+    std::optional<engine::Vec3> firingSpot(engine::Engine& engine, const game::Enemy& enemy);
     void flank(engine::Engine& engine, const game::Enemy& enemy);
     void intercept(engine::Engine& engine, const engine::SceneObject* spots);
     void chooseAmbush(game::DestructableVehicle& car, const engine::SceneObject& spots);
@@ -170,6 +172,9 @@ private:
     int nextLevel_ = 0;          // playing the whole game, the level expected next
     int lastLevel_ = 0;
     double flankUntil_ = -1;  // game time until which the pilot steps round a gunman it cannot hit from here
+    const game::Enemy* spotFor_ = nullptr;  // the gunman the firing spot was chosen for (compared, never read)
+    std::optional<engine::Vec3> spot_;      // where the pilot walks to have a clear shot at him
+    double spotUntil_ = -1;                 // game time after which the spot is chosen again
     double lastShot_ = -1;      // when the pilot last pressed Fire
 
     bool finished_ = false;

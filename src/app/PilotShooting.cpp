@@ -14,6 +14,7 @@
 #include "levels/PilotHint.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/input/GamepadSource.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/splines/SplineFollower.h"
 #include "platform/splines/SplinePath.h"
 #include "player/AimBehaviour.h"
@@ -43,6 +44,10 @@ constexpr float beamDetourTime = 8.0f;    // s the pilot gives a detour before i
 constexpr float fireballReach = 23.0f;    // metres a fireball is sure to fly before it burns out (25 m at most)
 constexpr float enemyChest = 1.1f;        // metres above an enemy's feet where the fireball goes
 constexpr float fireGap = 1.05f;          // s between fireballs: the hero makes one a second
+constexpr int spotSteps = 120;            // spots looked at round a gunman for a clear shot (every 3 degrees)
+// Metres either side of the chest that must be clear from a firing spot: the hand the fireball leaves is off
+// to one side, and the fireball is half a metre across.
+constexpr float spotWidth = 0.7f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0, v.z}; }
 
@@ -279,6 +284,37 @@ void Pilot::shoot(engine::Engine& engine, const engine::SceneObject* group) {
     }
     aimAt(target);
     if (degreesOff(*camera_, target) < fireballOnTarget * 2 && distance > band.gunReach) pressFire(engine);
+}
+
+// A spot at the distance the pilot fights `enemy` from, with a clear line of fire to him and beyond every other
+// gunman's sight: of those round him every few degrees on the navigation mesh, the one nearest the hero. None
+// for a gunman who walks after the hero: he would not be there by the time the hero is.
+std::optional<Vec3> Pilot::firingSpot(engine::Engine& engine, const game::Enemy& enemy) {
+    const FireBand band = fireBand(enemy);
+    const engine::NavMesh* mesh = engine.system<engine::NavMesh>();
+    if (band.chases || !mesh) return std::nullopt;
+    const Vec3 centre = enemy.transform().position();
+    const auto beyondOthersSight = [&](const Vec3& spot) {
+        for (const auto& other : enemies_) {
+            const auto* gunman = dynamic_cast<const game::AdvancedEnemy*>(other.get());
+            if (gunman && gunman != &enemy && !gunman->isDead && gunman->object().activeInHierarchy() &&
+                glm::length(flat(gunman->transform().position() - spot)) < gunman->radius + 0.5f)
+                return false;
+        }
+        return true;
+    };
+    std::optional<Vec3> best;
+    for (int step = 0; step < spotSteps; ++step) {
+        const float angle = glm::two_pi<float>() * static_cast<float>(step) / spotSteps;
+        const Vec3 around = centre + Vec3{std::cos(angle), 0, std::sin(angle)} * band.standOff;
+        const auto ground = mesh->samplePosition(around, 1.0f);
+        if (!ground || glm::length(flat(ground->position - around)) > 0.5f) continue;
+        const Vec3 spot = ground->position;
+        if (best && glm::distance(spot, heroPosition()) >= glm::distance(*best, heroPosition())) continue;
+        if (beyondOthersSight(spot) && lineOfFire(engine, enemy, spot + Vec3{0, enemyChest, 0}, spot, spotWidth))
+            best = spot;
+    }
+    return best;
 }
 
 // Where the hero's fireballs leave his hand.
