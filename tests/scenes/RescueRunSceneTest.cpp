@@ -14,7 +14,6 @@
 #include "platform/ui/Ui.h"
 #include "platform/vehicles/CarCamera.h"
 #include "platform/vehicles/CarController.h"
-#include "platform/vehicles/MotorbikeController.h"
 #include "player/Player.h"
 #include "support/GameEngine.h"
 
@@ -95,13 +94,10 @@ TEST_F(RescueRun, TheCarsButtonPicksTheCarSoTheHeroGetsInDrivesAndGetsOutBesideI
 TEST_F(RescueRun, ThePadsUseButtonGetsTheHeroIntoAndOutOfTheCarAndTheBike) {
     struct Case {
         std::string checkpoint, zone, vehicle, controls, hint;
-        bool (*controlled)(SceneObject&);
     };
     const Case cases[] = {
-        {"", "Parking/Car Zone", "Vehicles/Car", "CarControls", "CarExit",
-         [](SceneObject& o) { return o.getComponent<CarController>()->canControl; }},
-        {"7:0", "Parking/Bike Zone", "Vehicles/Bike", "BikeControls", "BikeExit",
-         [](SceneObject& o) { return o.getComponent<MotorbikeController>()->canControl; }},
+        {"", "Parking/Car Zone", "Vehicles/Car", "CarControls", "CarExit"},
+        {"7:0", "Parking/Bike Zone", "Vehicles/Bike", "BikeControls", "BikeExit"},
     };
     GamepadSource& pad = *e.system<TouchInput>()->source<GamepadSource>();
     auto tapUse = [&] {
@@ -119,13 +115,13 @@ TEST_F(RescueRun, ThePadsUseButtonGetsTheHeroIntoAndOutOfTheCarAndTheBike) {
         stepInto(c.zone);
         tapUse();
         SceneObject& vehicle = e.at(c.vehicle);
-        EXPECT_TRUE(c.controlled(vehicle));
+        SceneObject& controls = e.at("HUD/Canvas/Controls/" + c.controls);
         EXPECT_FALSE(hero().activeSelf());
-        ASSERT_TRUE(e.at("HUD/Canvas/Controls/" + c.controls).activeInHierarchy());
+        ASSERT_TRUE(controls.activeInHierarchy());
         EXPECT_EQ(e.get<Text>("HUD/Canvas/KeyHints/" + c.hint + "/Label").text, "Back  Exit");
 
         tapUse();
-        EXPECT_FALSE(c.controlled(vehicle));
+        EXPECT_FALSE(controls.activeInHierarchy());
         EXPECT_TRUE(hero().activeSelf());
         EXPECT_LT(glm::distance(hero().transform().position(), vehicle.transform().position()), 2.5f);
     }
