@@ -1,11 +1,12 @@
-// Physics: one step of a ground and 20 standing capsule bodies, through our components and on a bare
-// Bullet world with the same bodies. The two times show what the components cost on top of Bullet.
+// Physics: one step of a ground and 20 standing capsule bodies through our components, timed side by side with
+// a bare copy of the Bullet world they built; `ratio` is what the components cost on top of Bullet.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <memory>
 #include <vector>
 
+#include "BareWorld.h"
+#include "BenchScene.h"
 #include "GameTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -22,9 +23,10 @@ constexpr float dt = 0.02f;
 constexpr float radius = 0.4f, height = 1.8f;
 
 // Standing places on a grid two metres apart, feet on the ground.
-btVector3 place(int i) { return {2.0f * (i % 5), height / 2, 2.0f * (i / 5)}; }
+Vec3 place(int i) { return {2.0f * static_cast<float>(i % 5), height / 2, 2.0f * static_cast<float>(i / 5)}; }
 
-void BM_PhysicsStepComponents(benchmark::State& state) {
+// Both worlds step side by side, every capsule woken before each step, as a busy scene keeps them.
+void BM_PhysicsStep20Capsules(benchmark::State& state) {
     game::registerTypes();
     Engine engine;
     auto& world = engine.addSystem<PhysicsWorld>();
@@ -35,8 +37,7 @@ void BM_PhysicsStepComponents(benchmark::State& state) {
     for (int i = 0; i < bodies; ++i) {
         SceneObject& o = engine.instantiateEmpty("Capsule");
         o.setActive(false);
-        const btVector3 p = place(i);
-        o.transform().setPosition({p.x(), p.y(), p.z()});
+        o.transform().setPosition(place(i));
         auto& capsule = o.addComponent<CapsuleCollider>();
         capsule.setRadius(radius);
         capsule.setHeight(height);
@@ -46,47 +47,21 @@ void BM_PhysicsStepComponents(benchmark::State& state) {
         standing.push_back(&rb);
     }
     for (int i = 0; i < 50; ++i) world.physicsStep(engine, dt);
-    for (auto _ : state) {
-        for (Rigidbody* rb : standing) rb->wakeUp();  // measure awake bodies, as a busy scene has them
-        world.physicsStep(engine, dt);
-    }
+    bench::BareWorld bare(world.bulletWorld());
+    for (int i = 0; i < 10; ++i) bare.step(dt);
+    bench::timeSideBySide(
+        state,
+        [&] {
+            for (Rigidbody* rb : standing) rb->wakeUp();
+            world.physicsStep(engine, dt);
+        },
+        [&] {
+            bare.wake();
+            bare.step(dt);
+        });
+    bare.countWork(state, world.bulletWorld());
     state.SetItemsProcessed(state.iterations() * bodies);
 }
-BENCHMARK(BM_PhysicsStepComponents)->Unit(benchmark::kMicrosecond);
-
-void BM_PhysicsStepBareBullet(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
-
-    btBoxShape groundShape(btVector3(50, 0.5f, 50));
-    btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &groundShape));
-    ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
-    world.addRigidBody(&ground);
-
-    btCapsuleShape capsuleShape(radius, height - 2 * radius);
-    btVector3 inertia;
-    capsuleShape.calculateLocalInertia(1, inertia);
-    std::vector<std::unique_ptr<btRigidBody>> standing;
-    for (int i = 0; i < bodies; ++i) {
-        auto body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &capsuleShape, inertia));
-        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), place(i)));
-        body->setAngularFactor(btVector3(0, 1, 0));
-        world.addRigidBody(body.get());
-        standing.push_back(std::move(body));
-    }
-    for (int i = 0; i < 50; ++i) world.stepSimulation(dt, 0);
-    for (auto _ : state) {
-        for (auto& body : standing) body->activate();
-        world.stepSimulation(dt, 0);
-    }
-    for (auto& body : standing) world.removeRigidBody(body.get());
-    world.removeRigidBody(&ground);
-    state.SetItemsProcessed(state.iterations() * bodies);
-}
-BENCHMARK(BM_PhysicsStepBareBullet)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep20Capsules)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20000)->Repetitions(3);
 
 }  // namespace

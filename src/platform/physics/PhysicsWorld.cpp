@@ -193,6 +193,7 @@ void MaterialWorld::solveConstraints(btContactSolverInfo& info) {
         btPersistentManifold& manifold = *d.getManifoldByIndexInternal(m);
         const btCollisionObject* o0 = manifold.getBody0();
         const btCollisionObject* o1 = manifold.getBody1();
+        if (!d.needsResponse(o0, o1)) continue;  // a trigger's contacts never reach the solver
         for (int i = 0; i < manifold.getNumContacts(); ++i) {
             btManifoldPoint& p = manifold.getContactPoint(i);
             const Collider* c0 = linkOf(o0)->colliderAt(p.m_index0);
@@ -252,6 +253,8 @@ PhysicsWorld::PhysicsWorld() : engine_(&Engine::current()), bt_(std::make_unique
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+const btDiscreteDynamicsWorld& PhysicsWorld::bulletWorld() const { return bt_->world; }
+
 void PhysicsWorld::warn(const std::string& text) const { engine_->log().warning(text); }
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
@@ -308,7 +311,7 @@ void PhysicsWorld::refreshFilters() {
         proxy->m_collisionFilterMask = static_cast<int>(bits ? collisionMask(bits) : 0);
         bt_->world.refreshBroadphaseProxy(&o);
     };
-    for (Collider* c : ownObjects_) refilter(*c->object_, layerBit(c->layer_));
+    for (const OwnObject& o : ownObjects_) refilter(*o.collider->object_, layerBit(o.collider->layer_));
     for (Rigidbody* rb : bodies_) {
         refilter(*rb->body_, layerBits(*rb));
         if (!rb->isKinematic_) rb->body_->activate();
@@ -418,7 +421,7 @@ void PhysicsWorld::addOwnObject(Collider& c) {
         bt_->world.addRigidBody(body, static_cast<int>(bits), mask);
     else
         bt_->world.addCollisionObject(c.object_.get(), static_cast<int>(bits), mask);
-    ownObjects_.push_back(&c);
+    ownObjects_.push_back({&c, &c.transform(), &c.object(), c.syncedMark_, c.layer_});
     if (!moving) wakeBodiesNear(*c.object_);
 }
 
@@ -427,7 +430,7 @@ void PhysicsWorld::removeOwnObject(Collider& c) {
     if (!(c.link_.flags & PhysicsLink::Moving)) wakeBodiesNear(o);
     removeFromBullet(bt_->world, o);
     c.object_.reset();
-    std::erase(ownObjects_, &c);
+    std::erase_if(ownObjects_, [&](const OwnObject& o) { return o.collider == &c; });
 }
 
 void PhysicsWorld::placeOwnObject(Collider& c, const Pose& objectPose, bool teleport) {
@@ -488,8 +491,8 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
     bt_->world.removeRigidBody(&body);
     std::vector<Collider*> colliders = std::move(rb.solids_);
     rb.solids_.clear();
-    for (Collider* c : ownObjects_)
-        if (c->body_ == &rb) colliders.push_back(c);
+    for (const OwnObject& o : ownObjects_)
+        if (o.collider->body_ == &rb) colliders.push_back(o.collider);
     for (Collider* c : colliders) {
         if (c->object_) removeOwnObject(*c);
         c->body_ = nullptr;
@@ -548,6 +551,8 @@ void PhysicsWorld::rebuildBody(Rigidbody& rb) {
         c->bodyLocal_ = local.pose * Pose{c->center_ * local.scale, Quat(1, 0, 0, 0)};
         c->syncedMark_ = c->transform().changeMarkBelow(&rb.transform());
     }
+    rb.partsOnOwnObject_ = std::all_of(rb.solids_.begin(), rb.solids_.end(), [&](const Collider* c) { return &c->object() == &rb.object(); });
+    rb.partsLayer_ = rb.object().layer();
     rb.offset_ = Pose{};
     rb.link_.collider = nullptr;
     if (rb.solids_.size() == 1) {
@@ -602,10 +607,21 @@ void PhysicsWorld::physicsStep(Engine&, float dt) {
 }
 
 void PhysicsWorld::syncTransforms() {
-    // Backwards, so a collider that is rebuilt (and so moves to the end) is not visited twice.
-    for (std::size_t i = ownObjects_.size(); i-- > 0;)
-        if (i < ownObjects_.size()) syncCollider(*ownObjects_[i]);
+    // Backwards, so a collider that is rebuilt (and so moves to the end, with a new entry) is not visited twice.
+    for (std::size_t i = ownObjects_.size(); i-- > 0;) {
+        if (i >= ownObjects_.size() || unchanged(ownObjects_[i])) continue;
+        Collider& c = *ownObjects_[i].collider;
+        syncCollider(c);
+        if (i < ownObjects_.size() && ownObjects_[i].collider == &c) {
+            ownObjects_[i].mark = c.syncedMark_;
+            ownObjects_[i].layer = c.layer_;
+        }
+    }
     for (Rigidbody* rb : bodies_) syncBody(*rb);
+}
+
+bool PhysicsWorld::unchanged(const OwnObject& o) {
+    return o.transform->changeMark() == o.mark && o.object->layer() == o.layer;
 }
 
 // Colliders whose transform has not changed since their last sync are skipped before composing any pose.
@@ -625,7 +641,7 @@ void PhysicsWorld::syncCollider(Collider& c) {
 
 void PhysicsWorld::syncBody(Rigidbody& rb) {
     btRigidBody& body = *rb.body_;
-    Transform& frame = rb.transform();
+    Transform& frame = rb.object().transform();
     const std::uint64_t mark = frame.changeMark();
     if (partsChanged(rb, mark != rb.syncedMark_)) rebuildBody(rb);  // takes the body's pose and mark too
     rb.preStepVelocity_ = toVec(body.getLinearVelocity());
@@ -648,6 +664,7 @@ void PhysicsWorld::syncBody(Rigidbody& rb) {
 }
 
 bool PhysicsWorld::partsChanged(Rigidbody& rb, bool bodyMoved) {
+    if (rb.partsOnOwnObject_ && !bodyMoved) return rb.object().layer() != rb.partsLayer_ && !rb.solids_.empty();
     const Transform& frame = rb.transform();
     std::optional<Vec3> bodyScale;
     bool changed = false;

@@ -11,6 +11,7 @@
 #include "platform/core/Ray.h"
 
 class btCollisionObject;
+class btDiscreteDynamicsWorld;
 
 namespace engine {
 
@@ -84,6 +85,10 @@ public:
     // Gives Bullet the poses of everything moved by hand since the last step (the step does this itself).
     void syncTransforms();
 
+    // The Bullet world as the last step left it, read-only: the benchmarks copy it to time bare Bullet on the
+    // same bodies.
+    const btDiscreteDynamicsWorld& bulletWorld() const;
+
     struct Bullet;  // the Bullet objects, defined where Bullet is included
 
 private:
@@ -94,6 +99,16 @@ private:
 
     struct ContactRecord;
     struct TouchingPair;
+    // A collider with its own Bullet object as the sync reads it: the sync walks these in a dense array, so an
+    // unmoved collider costs its transform's change mark and its object's layer, not a visit to the collider.
+    // `mark` and `layer` are the collider's as of a sync that left its pose in Bullet.
+    struct OwnObject {
+        Collider* collider;
+        const Transform* transform;
+        const SceneObject* object;
+        std::uint64_t mark;
+        int layer;
+    };
 
     // membership, called by the components
     void addCollider(Collider& c);
@@ -122,6 +137,8 @@ private:
     void refreshFilters();
     void wakeBodiesNear(const btCollisionObject& object);
 
+    // Whether the collider is unmoved, on the same layer, since the sync that took its entry.
+    static bool unchanged(const OwnObject& o);
     void syncCollider(Collider& c);
     void syncBody(Rigidbody& rb);
     // Whether a solid collider of the body moved within it, was scaled or changed layer since the shape
@@ -154,7 +171,7 @@ private:
     float dampingStep_ = 0;  // the step the bodies' damping was converted for
 
     std::vector<Rigidbody*> bodies_;
-    std::vector<Collider*> ownObjects_;  // colliders with their own Bullet object
+    std::vector<OwnObject> ownObjects_;  // colliders with their own Bullet object, in the order they joined
     std::vector<RaycastVehicle*> vehicles_;
     std::vector<ContactRecord> records_;
     std::vector<TouchingPair> touching_;   // pairs of the last step, by collider order

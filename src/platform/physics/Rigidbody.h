@@ -99,27 +99,34 @@ private:
     void applyDamping(float dt);
     void applyFactors();
 
+    // What every step reads or writes comes first, so the sync and the write-back of a body touch few cache
+    // lines of it.
+    std::unique_ptr<btRigidBody> body_;
+    std::uint64_t syncedMark_ = 0;  // the transform's change mark when synced_ was taken
+    Vec3 preStepVelocity_{0, 0, 0};
+    bool awakeBeforeStep_ = false;
+    bool isKinematic_ = false;
+    // Whether every solid is on the body's own object, and the layer they were built for: such parts change
+    // only with the body's scale or that layer, so the sync of an unmoved body need not visit them.
+    bool partsOnOwnObject_ = true;
+    int partsLayer_ = 0;
+    std::optional<Pose> moveTarget_;  // a kinematic move waiting for the next step
+
     float mass_ = 1;
     float drag_ = 0;
     float angularDrag_ = 0.05f;
     bool useGravity_ = true;
-    bool isKinematic_ = false;
     Vec3 velocity_{0, 0, 0};
     Vec3 angularVelocity_{0, 0, 0};
     std::array<bool, 3> freezePosition_{};
     std::array<bool, 3> freezeRotation_{};
 
     PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<btRigidBody> body_;
     std::unique_ptr<btCompoundShape> compound_;  // only while two or more colliders form the shape
     std::vector<Collider*> solids_;              // the colliders of the shape, in compound child order
     PhysicsLink link_;
     Pose offset_;            // the Bullet body's frame in the object's frame
     Pose synced_;            // object pose last given to or taken from Bullet
-    std::uint64_t syncedMark_ = 0;  // the transform's change mark when synced_ was taken
-    Vec3 preStepVelocity_{0, 0, 0};
-    bool awakeBeforeStep_ = false;
-    std::optional<Pose> moveTarget_;  // a kinematic move waiting for the next step
 };
 
 }  // namespace engine

@@ -105,6 +105,35 @@ TEST_F(PhysicsWorldTest, StaticCollidersFollowEveryMoveOfTheirAncestors) {
     EXPECT_NEAR(rayHeight(world, -10), 6, 1e-4) << "a new grandparent and its move";
 }
 
+// A rebuilt collider (new scale or layer) rejoins the world as a new object; it and its neighbours in the
+// world's list go on following their transforms.
+TEST_F(PhysicsWorldTest, StaticCollidersRebuiltInAStepAndTheirNeighboursKeepFollowing) {
+    SceneObject& a = box("A", {0, 0, 0}, {1, 1, 1});
+    SceneObject& b = box("B", {10, 0, 0}, {1, 1, 1});
+    SceneObject& c = box("C", {20, 0, 0}, {1, 1, 1});
+    steps(1);
+    b.transform().setLocalScale({2, 2, 2});
+    c.transform().setPosition({20, 1, 0});
+    a.setLayer(9);
+    steps(1);
+    EXPECT_NEAR(rayHeight(world, 10), 1, 1e-4);
+    EXPECT_NEAR(rayHeight(world, 20), 1.5f, 1e-4);
+    EXPECT_FALSE(world.raycast({{0, 50, 0}, {0, -1, 0}}, PhysicsWorld::infinity, 1u << 0)) << "A left layer 0";
+    EXPECT_TRUE(world.raycast({{0, 50, 0}, {0, -1, 0}}, PhysicsWorld::infinity, 1u << 9));
+    for (int i = 1; i <= 2; ++i) {
+        a.transform().setPosition({0, 2.0f * i, 0});
+        b.transform().setPosition({10, 2.0f * i, 0});
+        c.transform().setPosition({20, 2.0f * i, 0});
+        steps(1);
+        EXPECT_NEAR(rayHeight(world, 0), 2.0f * i + 0.5f, 1e-4);
+        EXPECT_NEAR(rayHeight(world, 10), 2.0f * i + 1, 1e-4);
+        EXPECT_NEAR(rayHeight(world, 20), 2.0f * i + 0.5f, 1e-4);
+    }
+    a.setLayer(0);
+    steps(1);
+    EXPECT_TRUE(world.raycast({{0, 50, 0}, {0, -1, 0}}, PhysicsWorld::infinity, 1u << 0)) << "back on layer 0";
+}
+
 // Unmoved colliders are not given to Bullet again: a placement would wake what rests on them.
 TEST_F(PhysicsWorldTest, ABodyAsleepOnAColliderSetAgainToTheSamePoseSleepsOn) {
     SceneObject& stand = object("Stand", {0, 0, 0});
@@ -192,6 +221,27 @@ TEST_F(PhysicsWorldTest, ABodysPartMovedUnderAnotherParentLeavesTheBody) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, hand.getComponent<Collider>());
     EXPECT_NEAR(hit->point.y, 10.5f, 1e-4) << "the dropped hand stays where it was";
+}
+
+// A body standing still is not composed again, but its parts still take a new layer at the next step, whether
+// they sit on the body's own object or below it.
+TEST_F(PhysicsWorldTest, AnUnmovedBodysPartsTakeANewLayerAtTheNextStep) {
+    SceneObject& body = box("Body", {0, 0, 0}, {1, 1, 1}, 1);
+    body.getComponent<Rigidbody>()->setIsKinematic(true);
+    SceneObject& arm = object("Arm", {5, 0, 0}, [](SceneObject& o) { o.addComponent<BoxCollider>(); }, &body.transform());
+    steps(2);
+    const auto hitOn = [&](float x, int layer) { return world.raycast({{x, 50, 0}, {0, -1, 0}}, PhysicsWorld::infinity, 1u << layer).has_value(); };
+    ASSERT_TRUE(hitOn(0, 0) && hitOn(5, 0));
+    for (SceneObject* part : {&body, &arm}) {
+        const float x = part == &body ? 0.0f : 5.0f;
+        part->setLayer(9);
+        steps(1);
+        EXPECT_TRUE(hitOn(x, 9)) << part->name();
+        EXPECT_FALSE(hitOn(x, 0)) << part->name();
+        part->setLayer(0);
+        steps(1);
+        EXPECT_TRUE(hitOn(x, 0)) << part->name();
+    }
 }
 
 TEST_F(PhysicsWorldTest, ABodyRestingOnARemovedColliderWakesAndFalls) {
