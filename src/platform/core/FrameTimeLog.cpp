@@ -45,6 +45,9 @@ nlohmann::json FrameTimeLog::summary() const {
     phases["animation"] = sumUp(pick([](const Frame& f) { return f.engine.animation; }, 0), 1);
     phases["render"] = sumUp(pick([](const Frame& f) { return f.engine.render; }, 0), 1);
     phases["frame"] = sumUp(pick(whole, 0), 1);
+    // The rest of the whole frame: handing it to the display, which with the software renderer is mostly
+    // waiting for its threads to finish the frame's pixels.
+    phases["present"] = sumUp(pick([](const Frame& f) { return std::max(0.0, f.whole - f.engine.frame); }, 0), 1);
     // The first frame starts every component of the scene loaded before it: a loading time more than a
     // frame's, so the whole frame is summed up without it too.
     return {{"frames", frames_.size()}, {"unit", "ms"}, {"phases", phases},

@@ -7,9 +7,10 @@
 
 namespace engine {
 
-// Collects every frame's wall-clock times and sums them up: per phase and for the whole frame, the median,
-// the 99th percentile, the worst (and which frame it was) and the mean, in milliseconds; the whole frame also
-// without the first frame, which starts the loaded scene.
+// Collects every frame's wall-clock times and sums them up: per phase (the engine's, and presenting: the whole
+// frame less the engine's step) and for the whole frame, the median, the 99th percentile, the worst (and which
+// frame it was) and the mean, in milliseconds; the whole frame also without the first frame, which starts the
+// loaded scene.
 class FrameTimeLog {
 public:
     FrameTimeLog() { frames_.reserve(1 << 16); }

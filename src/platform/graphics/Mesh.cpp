@@ -215,13 +215,26 @@ Mesh makePrimitive(const PrimitiveShape& s) {
 
 namespace {
 
-std::shared_ptr<const Mesh> coarsePrimitive(const PrimitiveShape& s) {
+// A character a few pixels tall is drawn with six sides to each round part: still round-ish, at a sixteenth of
+// the triangles.
+Mesh tinyPrimitive(const PrimitiveShape& s) {
     switch (s.type) {
-        case PrimitiveType::Sphere: return std::make_shared<const Mesh>(makeSphere(s.radius, 12, 8));
-        case PrimitiveType::Capsule: return std::make_shared<const Mesh>(makeCapsule(s.radius, s.height, 12, 4));
-        case PrimitiveType::Cylinder: return std::make_shared<const Mesh>(makeCylinder(s.radius, s.height, 12));
+        case PrimitiveType::Sphere: return makeSphere(s.radius, 6, 4);
+        case PrimitiveType::Capsule: return makeCapsule(s.radius, s.height, 6, 2);
+        default: return makeCylinder(s.radius, s.height, 6);
+    }
+}
+
+std::shared_ptr<const Mesh> coarsePrimitive(const PrimitiveShape& s) {
+    Mesh m;
+    switch (s.type) {
+        case PrimitiveType::Sphere: m = makeSphere(s.radius, 12, 8); break;
+        case PrimitiveType::Capsule: m = makeCapsule(s.radius, s.height, 12, 4); break;
+        case PrimitiveType::Cylinder: m = makeCylinder(s.radius, s.height, 12); break;
         default: return nullptr;
     }
+    m.coarse = std::make_shared<const Mesh>(tinyPrimitive(s));
+    return std::make_shared<const Mesh>(std::move(m));
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ struct Mesh {
     std::vector<std::uint32_t> indices;  // three per triangle
     Bounds bounds;
     // The same shape with half the segments (a quarter of a sphere's triangles), which the renderer draws while it is
-    // small on screen; null for shapes without one.
+    // small on screen; null for shapes without one. A coarse mesh may carry its own, which the renderer draws for
+    // characters only a few pixels tall.
     std::shared_ptr<const Mesh> coarse;
 
     std::size_t triangleCount() const { return indices.size() / 3; }

@@ -62,6 +62,8 @@ void Renderer::sceneActivated(Engine&, Scene&) {
 
 int Renderer::meshDrawCalls() const { return scene_->meshDrawCalls(); }
 
+std::size_t Renderer::trianglesSent() const { return scene_->trianglesSent(); }
+
 void Renderer::setShadowQuality(ShadowQuality quality) {
     scene_->setShadowQuality(quality);
     world_.setGroundShadowsDrawn(quality != ShadowQuality::Off);

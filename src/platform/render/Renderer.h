@@ -43,6 +43,7 @@ public:
     // Writes the frame just drawn as a PNG; throws std::runtime_error on failure.
     void saveScreenshot(const std::filesystem::path& file) const;
     int meshDrawCalls() const;
+    std::size_t trianglesSent() const;
     void setShadowQuality(ShadowQuality quality);
     // Meshes hidden behind the nearest big boxes are skipped unless this is turned off; the picture is the same.
     void setOcclusionCulling(bool on);

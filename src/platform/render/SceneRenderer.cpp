@@ -330,17 +330,19 @@ struct SceneRenderer::Batch {
     bool emissive = false;
     GLuint textureId = 0;
     std::vector<MeshRenderer*> members;
-    std::vector<const GroundShadow*> casters;  // per member: the ground shadow it belongs to, or null
+    std::vector<std::uint32_t> characters;  // per member: its character in the renderer's detail, or none
     GpuMesh* coarse = nullptr;  // the mesh's coarse version, or null
+    GpuMesh* tiny = nullptr;    // the coarse version's own coarse one, with the fewest facets, or null
     bool solid = false;         // the mesh fills its bounds (a box), so its members can hide what lies behind them
     // The visible members in view: things standing up nearest first (those small on screen in `small`, drawn
-    // with the coarse mesh), then flat slabs lying on the ground (streets, pavements, the ground itself)
-    // highest first, after every batch's standing things.
-    InstanceList standing, small, floor, shadows;
+    // with the coarse mesh, and parts of characters tiny on screen in `distant`, drawn with the tiny one), then
+    // flat slabs lying on the ground (streets, pavements, the ground itself) highest first, after every batch's
+    // standing things.
+    InstanceList standing, small, distant, floor, shadows;
     float nearest = 0;      // view depth of the nearest standing instance
     float floorBottom = 0;  // height of the lowest slab's top
     std::vector<Instance> unsorted;
-    std::vector<std::pair<float, std::uint32_t>> standingOrder, smallOrder, floorOrder;  // sort key, index into unsorted
+    std::vector<std::pair<float, std::uint32_t>> standingOrder, smallOrder, distantOrder, floorOrder;  // sort key, index into unsorted
 };
 
 SceneRenderer::SceneRenderer(TextureLibrary& textures)
@@ -450,7 +452,10 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
         if (b->mesh->mesh == mesh && b->emissive == r.material.emissive && b->texture == r.material.texture) return *b;
     auto batch = std::make_unique<Batch>();
     batch->mesh = &gpuMeshOf(mesh);
-    if (mesh->coarse && !mesh->coarse->indices.empty()) batch->coarse = &gpuMeshOf(mesh->coarse);
+    if (mesh->coarse && !mesh->coarse->indices.empty()) {
+        batch->coarse = &gpuMeshOf(mesh->coarse);
+        if (const auto& tiny = mesh->coarse->coarse; tiny && !tiny->indices.empty()) batch->tiny = &gpuMeshOf(tiny);
+    }
     batch->texture = r.material.texture;
     batch->emissive = r.material.emissive;
     batch->textureId = textures_.get(r.material.texture, log);
@@ -461,13 +466,15 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
         bindMeshLayout(list->array.get(), *batch->mesh, list->buffer.get());
     for (InstanceList* list : {&batch->small, &batch->shadows})
         bindMeshLayout(list->array.get(), batch->coarse ? *batch->coarse : *batch->mesh, list->buffer.get());
+    if (batch->tiny) bindMeshLayout(batch->distant.array.get(), *batch->tiny, batch->distant.buffer.get());
     batches_.push_back(std::move(batch));
     return *batches_.back();
 }
 
 void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
-    for (auto& b : batches_) b->members.clear(), b->casters.clear();
+    for (auto& b : batches_) b->members.clear(), b->characters.clear();
     meshless_.clear();
+    detail_.clear();
     std::unordered_map<const Transform*, const GroundShadow*> shadowOf;
     for (const GroundShadow* s : world.groundShadows()) shadowOf.emplace(&s->transform(), s);
     auto casterOf = [&](const MeshRenderer& r) -> const GroundShadow* {
@@ -484,7 +491,8 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
         } else {
             Batch& b = batchFor(*mesh, *r, log);
             b.members.push_back(r);
-            b.casters.push_back(r->material.emissive ? nullptr : casterOf(*r));
+            const GroundShadow* caster = casterOf(*r);
+            b.characters.push_back(caster ? detail_.add(*caster, *r, **mesh) : CharacterDetail::none);
         }
     }
     if (releaseUnused_) {
@@ -492,7 +500,10 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
         std::erase_if(batches_, [](const auto& b) { return b->members.empty(); });
         std::erase_if(meshes_, [&](const auto& entry) {
             return std::none_of(batches_.begin(), batches_.end(),
-                                [&](const auto& b) { return b->mesh == entry.second.get() || b->coarse == entry.second.get(); });
+                                [&](const auto& b) {
+                                    const GpuMesh* m = entry.second.get();
+                                    return b->mesh == m || b->coarse == m || b->tiny == m;
+                                });
         });
     }
     batchedVersion_ = world.meshRendererVersion();
@@ -502,6 +513,7 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
     b.unsorted.clear();
     b.standingOrder.clear();
     b.smallOrder.clear();
+    b.distantOrder.clear();
     b.floorOrder.clear();
     b.shadows.instances.clear();
     const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
@@ -518,8 +530,10 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         const Mat4& model = r->transform().localToWorldMatrix();
         const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
                                                 glm::dot(Vec3(model[2]), Vec3(model[2]))}));
-        const GroundShadow* caster = b.casters[i];
-        if (shadows && caster && caster->hasGround()) {
+        const CharacterDetail::Character* character = b.characters[i] == CharacterDetail::none ? nullptr : &detail_[b.characters[i]];
+        const GroundShadow* caster = character ? character->shadow : nullptr;
+        if (shadows && caster && !b.emissive && character->level == DetailLevel::Near && character->shadowShown &&
+            caster->hasGround()) {
             const Vec3 normal = caster->groundNormal();
             const Mat4 flat = flattening(light.towardsSun, caster->groundPoint() + normal * shadowLift, normal) * model;
             if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2) && !occlusion_.hides(flat, bounds))
@@ -533,6 +547,8 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         const float depth = glm::dot(depthRow, worldCentre);
         if (extent.y * 8 < std::min(extent.x, extent.z))
             b.floorOrder.emplace_back(-(worldCentre.y + extent.y), index);
+        else if (b.tiny && character && character->level == DetailLevel::Tiny)
+            b.distantOrder.emplace_back(depth, index);
         else if (b.coarse && depth > 0 && radius * scale * view.focalPixels < coarseBelowPixels * depth)
             b.smallOrder.emplace_back(depth, index);
         else
@@ -549,9 +565,17 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         for (const auto& entry : order) list.instances.push_back(b.unsorted[entry.second]);
         return order.empty() ? std::numeric_limits<float>::max() : order.front().first;
     };
-    b.nearest = std::min(sortInto(b.standingOrder, b.standing), sortInto(b.smallOrder, b.small));
+    b.nearest = std::min({sortInto(b.standingOrder, b.standing), sortInto(b.smallOrder, b.small),
+                          sortInto(b.distantOrder, b.distant)});
     sortInto(b.floorOrder, b.floor);
     b.floorBottom = b.floorOrder.empty() ? 0 : -b.floorOrder.back().first;
+    return true;
+}
+
+bool SceneRenderer::drawInstances(InstanceList& list, const GpuMesh* mesh) {
+    if (list.instances.empty()) return false;
+    list.draw(*mesh);
+    trianglesSent_ += static_cast<std::size_t>(mesh->indexCount / 3) * list.instances.size();
     return true;
 }
 
@@ -584,6 +608,7 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
         occlusion_.begin(view.viewProjection);
         offerOccluders(view, frustum);
         occlusion_.layOccluders();
+        detail_.update(view.viewProjection, view.focalPixels, light.fog ? light.fogEnd : std::numeric_limits<float>::max());
         bool fits = true;
         for (auto& b : batches_) fits = fillInstances(*b, view, frustum, light) && fits;
         for (MeshRenderer* r : meshless_)
@@ -610,10 +635,12 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
     }
     glActiveTexture(GL_TEXTURE0);
     meshDrawCalls_ = 0;
+    trianglesSent_ = 0;
     auto drawAll = [&](std::vector<Batch*>& order, InstanceList Batch::*list, auto drawnBefore) {
+        const bool standing = list == &Batch::standing;
         order.clear();
         for (auto& b : batches_)
-            if (!((*b).*list).instances.empty() || (list == &Batch::standing && !b->small.instances.empty()))
+            if (!((*b).*list).instances.empty() || (standing && (!b->small.instances.empty() || !b->distant.instances.empty())))
                 order.push_back(b.get());
         std::sort(order.begin(), order.end(), drawnBefore);
         for (Batch* b : order) {
@@ -621,14 +648,8 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
             program.use();
             glUniform1i(program.uniform("uEmissive"), b->emissive ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, b->textureId);
-            if (!(b->*list).instances.empty()) {
-                (b->*list).draw(*b->mesh);
-                ++meshDrawCalls_;
-            }
-            if (list == &Batch::standing && !b->small.instances.empty()) {
-                b->small.draw(*b->coarse);
-                ++meshDrawCalls_;
-            }
+            meshDrawCalls_ += drawInstances(b->*list, b->mesh);
+            if (standing) meshDrawCalls_ += drawInstances(b->small, b->coarse) + drawInstances(b->distant, b->tiny);
         }
     };
     drawAll(drawOrder_, &Batch::standing, [](const Batch* x, const Batch* y) { return x->nearest < y->nearest; });
@@ -645,8 +666,7 @@ void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
     // half the triangles to set up and rasterise.
     glEnable(GL_CULL_FACE);
     setCommonUniforms(shadowShader_, view, light);
-    for (auto& b : batches_)
-        if (!b->shadows.instances.empty()) b->shadows.draw(b->coarse ? *b->coarse : *b->mesh);
+    for (auto& b : batches_) drawInstances(b->shadows, b->coarse ? b->coarse : b->mesh);
     glDisable(GL_CULL_FACE);
     endShadowPass();
 }
@@ -657,7 +677,11 @@ void SceneRenderer::drawBlobs(const GraphicsWorld& world, const FrameView& view,
     blobs_.clear();
     for (const GroundShadow* s : world.groundShadows()) {
         if (!s->hasGround()) continue;
-        const float size = contactOnly ? 0.75f : 1.0f, opacity = contactOnly ? 0.6f : 1.0f;
+        const CharacterDetail::Character* character = detail_.find(*s);
+        if (character && !character->shadowShown) continue;
+        // A character far off has no flattened shadow, so its blob is the whole shadow.
+        const bool contact = contactOnly && (!character || character->level == DetailLevel::Near);
+        const float size = contact ? 0.75f : 1.0f, opacity = contact ? 0.6f : 1.0f;
         blobs_.push_back({s->groundPoint() + s->groundNormal() * shadowLift, s->radius * size, s->groundNormal(),
                           s->opacity() * opacity});
     }

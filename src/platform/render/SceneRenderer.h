@@ -8,6 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/graphics/GroundShadow.h"
 #include "platform/graphics/Mesh.h"
+#include "platform/render/CharacterDetail.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Occlusion.h"
 
@@ -43,6 +44,8 @@ public:
     // Draw calls of the last frame's meshes: one per batch of mesh, texture and emissiveness, and one more each
     // for a batch's flat slabs on the ground and for its round meshes drawn coarse while small on screen.
     int meshDrawCalls() const { return meshDrawCalls_; }
+    // Triangles sent in the last frame for the meshes and their flattened shadows.
+    std::size_t trianglesSent() const { return trianglesSent_; }
     void setShadowQuality(ShadowQuality quality) { shadowQuality_ = quality; }
     // Skipping meshes hidden behind the nearest big boxes (on unless turned off); the picture is the same.
     void setOcclusionCulling(bool on) { occlusion_.setEnabled(on); }
@@ -97,6 +100,8 @@ private:
     // Lists the members inside the view in drawing order; false when one no longer belongs in the batch (its mesh or
     // material kind changed).
     bool fillInstances(Batch& batch, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light);
+    // Draws the list's instances of `mesh`, if it has any (then true).
+    bool drawInstances(InstanceList& list, const GpuMesh* mesh);
     // Offers the solid boxes standing in view to the occlusion culler, which keeps the biggest on screen.
     void offerOccluders(const FrameView& view, const std::array<Vec4, 6>& frustum);
 
@@ -112,6 +117,8 @@ private:
     std::uint64_t batchedVersion_ = ~0ull;
     bool releaseUnused_ = false;
     int meshDrawCalls_ = 0;
+    std::size_t trianglesSent_ = 0;
+    CharacterDetail detail_;
     ShadowQuality shadowQuality_ = ShadowQuality::High;
     OcclusionCuller occlusion_;
 

@@ -14,6 +14,7 @@ TEST(FrameTimeLog, SumsUpEachPhaseAndNamesTheWorstFrameWithAndWithoutTheFirst) {
         const double ms = frame == 1 ? 50 : frame == 60 ? 9 : 1;
         FrameTimes t;
         t.physics = ms / 2000;
+        t.frame = ms / 4000;
         log.add(t, ms / 1000);
     }
     const auto report = log.summary();
@@ -25,6 +26,7 @@ TEST(FrameTimeLog, SumsUpEachPhaseAndNamesTheWorstFrameWithAndWithoutTheFirst) {
     EXPECT_EQ(frame["worstFrame"], 1);
     EXPECT_DOUBLE_EQ(frame["mean"], (50 + 9 + 98) / 100.0);
     EXPECT_DOUBLE_EQ(report["phases"]["physics"]["worst"], 25);
+    EXPECT_DOUBLE_EQ(report["phases"]["present"]["worst"], 37.5) << "the whole frame less the engine's step";
     const auto& later = report["frameAfterFirst"];
     EXPECT_DOUBLE_EQ(later["worst"], 9);
     EXPECT_EQ(later["worstFrame"], 60);
