@@ -1,13 +1,12 @@
 #pragma once
-// What the benchmarks over the shipped game share: a throw-away folder, a shipped scene loaded with the systems
-// of a real run over a throw-away settings file, and two implementations of one step timed side by side.
+// What the benchmarks over the shipped game share: the tests' throw-away folder, a shipped scene loaded with the
+// systems of a real run over a throw-away settings file, and two implementations of one step timed side by side.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "GameTypes.h"
@@ -15,24 +14,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "platform/settings/StoredSettings.h"
+#include "support/TempDir.h"
 
 namespace bench {
 
-// A fresh folder under the system's temporary one, removed with everything in it.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("skyline-bench-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-};
+using test::TempDir;
 
 // A shipped scene with the systems of a real run (no ads) over a throw-away settings file, loaded and not yet
 // stepped. The members go in reverse: the engine, whose tear-down still writes settings, before the store.

@@ -1,5 +1,7 @@
 #include "ui/KeyHint.h"
 
+#include <algorithm>
+
 #include "platform/core/SceneObject.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/input/TouchInput.h"
@@ -17,12 +19,23 @@ std::string KeyHint::boundName(const TouchInput& input, const std::string& actio
     return binding->keys.empty() ? std::string() : keyName(binding->keys.front());
 }
 
+std::string KeyHint::boundKeyName(const TouchInput& input, KeyCode key, InputDevice device) {
+    const InputBindings& bindings = input.bindings();
+    for (const ActionBinding& a : bindings.actions)
+        if (a.target.isKey() && a.target.key == key) return boundName(input, a.action, device);
+    if (device == InputDevice::Gamepad) return {};
+    for (const ActionBinding& a : bindings.actions)
+        if (std::find(a.keys.begin(), a.keys.end(), key) != a.keys.end()) return {};
+    return keyName(key);
+}
+
 void KeyHint::awake() { input_ = engine().system<TouchInput>(); }
 
 void KeyHint::update() {
     if (!input_) return;
     const SceneObject* b = button.get();
-    shown_ = !b || b->activeInHierarchy();
+    const SceneObject* cover = hiddenBy.get();
+    shown_ = (!b || b->activeInHierarchy()) && !(cover && cover->activeInHierarchy());
     for (Component* graphic : {static_cast<Component*>(label.get()), static_cast<Component*>(background.get())})
         if (graphic && graphic->enabled() != shown_) graphic->setEnabled(shown_);
     // The pad's names while a pad is in use, the keyboard's otherwise (touch hides the hints anyway).
@@ -37,13 +50,15 @@ void KeyHint::update() {
 void KeyHint::refresh() {
     Text* t = label.get();
     if (!t) return;
-    const std::string bound = boundName(*input_, action, shownDevice_);
+    const std::string bound =
+        action.empty() ? boundKeyName(*input_, key, shownDevice_) : boundName(*input_, action, shownDevice_);
     t->text = (bound.empty() ? std::string("unbound") : bound) + "  " + title;
 }
 
 void KeyHint::describe(TypeBuilder<KeyHint>& t) {
-    t.field("action", &KeyHint::action).field("title", &KeyHint::title).field("button", &KeyHint::button)
-        .field("label", &KeyHint::label).field("background", &KeyHint::background);
+    t.field("action", &KeyHint::action).field("key", &KeyHint::key).field("title", &KeyHint::title)
+        .field("button", &KeyHint::button).field("hiddenBy", &KeyHint::hiddenBy).field("label", &KeyHint::label)
+        .field("background", &KeyHint::background);
 }
 
 }  // namespace game

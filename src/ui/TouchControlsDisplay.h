@@ -17,9 +17,9 @@ namespace game {
 // mouse's left button on the controls) the `panels` are drawn; after a key, a mouse look or a pad they turn
 // invisible and the `keyHints` appear instead. Invisible panels still take a touch, so touching the screen
 // brings them back. The hints sit where the dialogue panel and the subtitles show, so they also hide while any
-// of `hintsHiddenBy` is on (those, and the car's panel, under which the on-foot panel stays on); and they name keys that do nothing while the controls are taken away (a cutscene,
-// a conversation, a camera shot, the bomb's screen turn off the canvas group on this object), so they hide then
-// too.
+// of `hintsHiddenBy` is on (those two); and they name keys that do nothing while the controls are taken away
+// (a cutscene, a conversation, a camera shot, the bomb's screen turn off the canvas group on this object), so
+// they hide then too.
 class TouchControlsDisplay : public engine::Component {
 public:
     std::vector<engine::Ref<engine::CanvasGroup>> panels;

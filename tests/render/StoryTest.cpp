@@ -74,11 +74,12 @@ TEST(StoryDisplay, TheFlyoverShowsItsSubtitleInABoxAndTheSkipButton) {
     ASSERT_EQ(run.shot.width, 1280);
     ASSERT_TRUE(hooked(run, "PlayCutScene")) << "the pad started the cutscene";
     const Frame& f = run.shot;
-    // The subtitle box: 1000 x 80 at the bottom centre (x 140-1140, y 607-687), the text centred in it.
+    // The subtitle box: 867 x 80 at the bottom centre (x 207-1073, y 607-687), the text centred in it.
     EXPECT_GT(count(f, {460, 632, 820, 662}, white), 300) << "the first subtitle";
-    EXPECT_GT(count(f, {150, 612, 440, 682}, dark), 15000) << "the box behind it, whatever the shot shows";
+    EXPECT_GT(count(f, {215, 612, 505, 682}, dark), 15000) << "the box behind it, whatever the shot shows";
+    // The skip button at the right, under the cash.
     const Rgb skipBlue{41, 115, 217};
-    EXPECT_TRUE(near(f.at(1100, 87), skipBlue, 30)) << "the skip button: " << describe(f.at(1100, 87));
+    EXPECT_TRUE(near(f.at(1100, 153), skipBlue, 30)) << "the skip button: " << describe(f.at(1100, 153));
 }
 
 }  // namespace

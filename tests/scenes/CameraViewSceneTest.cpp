@@ -1,6 +1,6 @@
 // The Gameplay scene's camera keeps the hero in view: from every level's start the hero can walk forward (or
 // the camera shows what stops him), and however the player looks around, nothing stands between the camera
-// and the hero.
+// and the hero. The levels' opening shots and cutscenes keep the camera clear of walls.
 #include <gtest/gtest.h>
 
 #include "camera/CameraFocus.h"
@@ -103,6 +103,27 @@ TEST_F(CameraView, AfterMouseLookSweepsTheLineFromTheCameraToTheHeroIsClear) {
         e.frames(1);
         EXPECT_FALSE(blockerOfView()) << "after a look of (" << s.mouseX << ", " << s.mouseY << "): "
                                       << describe(blockerOfView()) << " hides the hero";
+    }
+}
+
+// Every level's opening shot or cutscene, while it holds the controls and away from the blends (which start at
+// the follow camera, wherever the hero's surroundings put it): the camera keeps clear of every collider.
+TEST_F(CameraView, OpeningShotsKeepTheCameraClearOfWalls) {
+    constexpr float clearance = 1.5f;  // metres from the camera to the nearest collider
+    const std::uint32_t notTheHero = PhysicsWorld::defaultQueryLayers & ~e.project().layers.mask({"Player"});
+    for (int level = 0; level < 10; ++level) {
+        e.prefs().setInt("Level", level);
+        e.scenes().loadNow("Gameplay");
+        std::string nearWall;
+        for (int frame = 0; frame < 14 * 60 && nearWall.empty(); ++frame) {
+            e.frames(1);
+            if (!e.system<TouchInput>()->suspended() || e.get<CameraBrain>("Cameras/CarCamera/Main Camera").isBlending())
+                continue;
+            const Vec3 eye = e.at("Cameras/CarCamera/Main Camera").transform().position();
+            for (Collider* c : physics().overlapSphere(eye, clearance, notTheHero, TriggerInteraction::Ignore))
+                nearWall = c->object().path() + " at frame " + std::to_string(frame);
+        }
+        EXPECT_EQ(nearWall, "") << "level " << level << ": the shot's camera comes within " << clearance << " m";
     }
 }
 

@@ -1,6 +1,6 @@
 // The Rescue Run mission in the shipped Gameplay scene, played through the keyboard: the car's button picks the
-// car before the hub drives it (without the pick nothing could be driven), the car drives, the Exit button
-// puts the hero back beside it, a reminder comes up during a long drive, and a death fails the level, whose
+// car before the hub drives it (without the pick nothing could be driven), the car drives, the Exit button's
+// key puts the hero back beside it, a reminder comes up during a long drive, and a death fails the level, whose
 // restart brings it back from the start.
 #include <gtest/gtest.h>
 
@@ -79,8 +79,8 @@ TEST_F(RescueRun, TheCarsButtonPicksTheCarSoTheHeroGetsInDrivesAndGetsOutBesideI
     e.frames(7 * 60);
     EXPECT_FALSE(reminder.activeSelf());
 
-    e.get<Button>("HUD/Canvas/Controls/CarControls/ExitCar").click();
-    e.frames(2);
+    tap(KeyCode::E);  // the Exit button's key, the one that got him in
+    e.frames(1);
     EXPECT_FALSE(controller.canControl);
     EXPECT_TRUE(hero().activeSelf());
     EXPECT_LT(glm::distance(hero().transform().position(), car().transform().position()), 2.5f);

@@ -2,7 +2,6 @@
 // An engine over the shipped assets with a fresh stored-settings file, for game component tests.
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,23 +12,9 @@
 #include "platform/input/TouchInput.h"
 #include "platform/settings/StoredSettings.h"
 #include "support/Probe.h"
+#include "support/TempDir.h"
 
 namespace test {
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("skyline-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-};
 
 // Constructed before the engine and destroyed after it, so hooks that run at tear-down still find the store.
 struct SettingsHolder {

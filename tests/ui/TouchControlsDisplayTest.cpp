@@ -156,10 +156,9 @@ TEST_F(DesktopHud, HintsHideWhileTheControlsAreTaken) {
 }
 
 // The hints stand in the bottom right, where the dialogue panel and the subtitle line show: they give way to
-// both, and come back when they close. They name the hero's actions on foot, so they go while he drives a car
-// (whose panel comes over the on-foot one, which stays on).
-TEST_F(DesktopHud, HintsGiveWayToTheDialoguePanelTheSubtitlesAndTheCar) {
-    for (const char* cover : {"HUD/StoryCanvas/Dialogue", "HUD/StoryCanvas/Subtitle", "HUD/Canvas/Controls/CarControls"}) {
+// both, and come back when they close.
+TEST_F(DesktopHud, HintsGiveWayToTheDialoguePanelAndTheSubtitles) {
+    for (const char* cover : {"HUD/StoryCanvas/Dialogue", "HUD/StoryCanvas/Subtitle"}) {
         SCOPED_TRACE(cover);
         e.at(cover).setActive(true);
         e.frames(1);
@@ -170,6 +169,42 @@ TEST_F(DesktopHud, HintsGiveWayToTheDialoguePanelTheSubtitlesAndTheCar) {
         e.frames(1);
         EXPECT_TRUE(hintsShown());
     }
+}
+
+// At the wheel or on the bike the column names the vehicle's keys instead of the hero's, packed from the
+// bottom: the car's panel comes over the on-foot one (which stays on), the bike's replaces it.
+TEST_F(DesktopHud, DrivingOrRidingTheHintsNameTheVehiclesKeys) {
+    using Column = std::vector<std::pair<std::string, float>>;
+    UIManager& hud = e.get<UIManager>("HUD");
+    hud.carControls(true);
+    e.frames(1);
+    EXPECT_EQ(column(), (Column{{"CarExit", 40}, {"CarBrake", 98}, {"CarReverse", 156}, {"CarDrive", 214}}));
+    EXPECT_EQ(hint("CarDrive"), "W  Drive");
+    EXPECT_EQ(hint("CarReverse"), "S  Reverse");
+    EXPECT_EQ(hint("CarBrake"), "Space  Brake") << "the brake is the jump binding's key";
+    EXPECT_EQ(hint("CarExit"), "E  Exit");
+    hud.carControls(false);
+    hud.bikeControls(true);
+    e.frames(1);
+    EXPECT_EQ(column(), (Column{{"BikeExit", 40}, {"BikeBrake", 98}, {"BikeReverse", 156}, {"BikeDrive", 214}}));
+    EXPECT_EQ(hint("BikeDrive"), "W  Ride");
+
+    InputBindings rebound = input->bindings();
+    rebound.find("jump")->keys = {KeyCode::B};
+    rebound.find("moveForward")->keys = {KeyCode::I};
+    input->setBindings(rebound);
+    e.frames(1);
+    EXPECT_EQ(hint("BikeBrake"), "B  Brake");
+    EXPECT_EQ(hint("BikeDrive"), "I  Ride");
+    rebound.find("punch")->keys = {KeyCode::E};
+    input->setBindings(rebound);
+    e.frames(1);
+    EXPECT_EQ(hint("BikeExit"), "unbound  Exit") << "E punches now, so it no longer reaches the Exit button";
+
+    input->source<GamepadSource>()->press(GamepadButton::East);
+    e.frames(1);
+    EXPECT_EQ(hint("BikeBrake"), "South  Brake");
+    EXPECT_EQ(hint("BikeExit"), "unbound  Exit") << "no pad button makes the key E";
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ void HudMarkerDisplay::lateUpdate() {
             }
             at = glm::clamp(at, Vec2{edgeMargin}, Vec2{1 - edgeMargin});
             // Near an edge the label, wider than the dot and above it, would be cut off: keep it on screen.
-            const Vec2 labelReach = Vec2{overlap.x / 2, captionPosition.y + captionSize.y / 2} / canvasSize;
+            const Vec2 labelReach = Vec2{captionSize.x / 2, captionPosition.y + captionSize.y / 2} / canvasSize;
             at = glm::clamp(at, Vec2{labelReach.x, 0}, Vec2{1 - labelReach.x, 1 - labelReach.y});
             Marker& m = marker(shown++);
             m.rect->anchorMin = m.rect->anchorMax = at;

@@ -61,9 +61,9 @@ TEST_F(Markers, AMarkerSitsOverItsPlaceOnScreenOrAtTheEdgeTowardItAndHidesWithIt
     EXPECT_NEAR(markers[0].first.x, 0.5f, 1e-3f);
     EXPECT_NEAR(markers[0].first.y, 0.5f, 1e-3f);
     EXPECT_EQ(markers[0].second, "Ahead  20 m");
-    // Behind and to the left: held at the left edge, not mirrored to the right, where its label (200 units
-    // wide) is not cut off.
-    EXPECT_NEAR(markers[1].first.x, 100.0f / 1920, 1e-3f);
+    // Behind and to the left: held at the left edge, not mirrored to the right, where its label (centred in a
+    // box 260 units wide, which a name and a distance fill) is not cut off.
+    EXPECT_NEAR(markers[1].first.x, 130.0f / 1920, 1e-3f);
 
     behind.hideWithinDistance = 30;
     ahead.object().setActive(false);
