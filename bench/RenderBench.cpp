@@ -79,6 +79,7 @@ void measureFrames(benchmark::State& state, Engine& e, Renderer& renderer) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["mesh_draws"] = renderer.meshDrawCalls();
+    state.counters["triangles"] = static_cast<double>(renderer.trianglesSent());
 }
 
 void runFrames(benchmark::State& state, const json& scene) {

@@ -310,7 +310,12 @@ int main(int argc, char** argv) {
     json city = group("City");
     city["children"].push_back({{"name", "Navigation Settings"},
                                 {"components", json::array({{{"type", "NavMeshSettings"}, {"cellSize", navigationCellSize}}})}});
-    city["children"].push_back(object("Ground", {0, -0.05, 0, 2400, 0.1, 2400, {0.42, 0.47, 0.36}}));
+    // The ground drawn round the city, not under it (assets/meshes/GroundRing.json: 2400 m across, its hole 10 to
+    // 20 m inside the streets' edge): the software renderer pays for every pixel it covers, hidden or not.
+    city["children"].push_back({{"name", "Ground"},
+                                {"components", json::array({{{"type", "MeshFilter"}, {"mesh", "GroundRing"}},
+                                                            {{"type", "MeshRenderer"},
+                                                             {"material", {{"color", colour({0.42, 0.47, 0.36})}}}}})}});
     city["children"].push_back(groundColliders());
     city["children"].push_back(streets());
     json blocks = group("Blocks");

@@ -1,12 +1,14 @@
 // The Rescue Run mission in the shipped Gameplay scene, played through the keyboard: the car's button picks the
 // car before the hub drives it (without the pick nothing could be driven), the car drives, the Exit button's
 // key puts the hero back beside it, a reminder comes up during a long drive, and a death fails the level, whose
-// restart brings it back from the start.
+// restart brings it back from the start. A pad's use button gets the hero into and out of the car and the bike.
 #include <gtest/gtest.h>
 
+#include "core/LevelManager.h"
 #include "customization/CarManager.h"
 #include "levels/GoalManager.h"
 #include "platform/input/EngineKeyboard.h"
+#include "platform/input/GamepadSource.h"
 #include "platform/input/InputSources.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Ui.h"
@@ -85,6 +87,44 @@ TEST_F(RescueRun, TheCarsButtonPicksTheCarSoTheHeroGetsInDrivesAndGetsOutBesideI
     EXPECT_TRUE(hero().activeSelf());
     EXPECT_LT(glm::distance(hero().transform().position(), car().transform().position()), 2.5f);
     EXPECT_FALSE(e.at("HUD/Canvas/Controls/CarControls").activeInHierarchy());
+}
+
+// The pad's use button does what E does: into the car (or, from the first checkpoint, onto the bike) and out
+// again, with the Exit hint naming that button.
+TEST_F(RescueRun, ThePadsUseButtonGetsTheHeroIntoAndOutOfTheCarAndTheBike) {
+    struct Case {
+        std::string checkpoint, zone, vehicle, controls, hint;
+    };
+    const Case cases[] = {
+        {"", "Parking/Car Zone", "Vehicles/Car", "CarControls", "CarExit"},
+        {"7:0", "Parking/Bike Zone", "Vehicles/Bike", "BikeControls", "BikeExit"},
+    };
+    GamepadSource& pad = *e.system<TouchInput>()->source<GamepadSource>();
+    auto tapUse = [&] {
+        pad.press(GamepadButton::Back);
+        e.frames(1);
+        pad.release(GamepadButton::Back);
+        e.frames(1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.vehicle);
+        if (!c.checkpoint.empty()) {
+            e.prefs().setString(LevelManager::checkPointKey, c.checkpoint);
+            start();
+        }
+        stepInto(c.zone);
+        tapUse();
+        SceneObject& vehicle = e.at(c.vehicle);
+        SceneObject& controls = e.at("HUD/Canvas/Controls/" + c.controls);
+        EXPECT_FALSE(hero().activeSelf());
+        ASSERT_TRUE(controls.activeInHierarchy());
+        EXPECT_EQ(e.get<Text>("HUD/Canvas/KeyHints/" + c.hint + "/Label").text, "Back  Exit");
+
+        tapUse();
+        EXPECT_FALSE(controls.activeInHierarchy());
+        EXPECT_TRUE(hero().activeSelf());
+        EXPECT_LT(glm::distance(hero().transform().position(), vehicle.transform().position()), 2.5f);
+    }
 }
 
 TEST_F(RescueRun, ADeathFailsTheLevelAndItsRestartBeginsItAgain) {

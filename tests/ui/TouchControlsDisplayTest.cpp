@@ -196,15 +196,17 @@ TEST_F(DesktopHud, DrivingOrRidingTheHintsNameTheVehiclesKeys) {
     e.frames(1);
     EXPECT_EQ(hint("BikeBrake"), "B  Brake");
     EXPECT_EQ(hint("BikeDrive"), "I  Ride");
-    rebound.find("punch")->keys = {KeyCode::E};
+    EXPECT_EQ(hint("BikeExit"), "E  Exit");
+    rebound.find("use")->keys = {KeyCode::Q};
+    rebound.find("use")->buttons = {GamepadButton::RightStick};
     input->setBindings(rebound);
     e.frames(1);
-    EXPECT_EQ(hint("BikeExit"), "unbound  Exit") << "E punches now, so it no longer reaches the Exit button";
+    EXPECT_EQ(hint("BikeExit"), "Q  Exit");
 
     input->source<GamepadSource>()->press(GamepadButton::East);
     e.frames(1);
     EXPECT_EQ(hint("BikeBrake"), "South  Brake");
-    EXPECT_EQ(hint("BikeExit"), "unbound  Exit") << "no pad button makes the key E";
+    EXPECT_EQ(hint("BikeExit"), "RightStick  Exit");
 }
 
 }  // namespace

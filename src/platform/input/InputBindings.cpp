@@ -31,6 +31,7 @@ InputBindings standardBindings() {
         key("fly", K::F, B::East),
         key("sprint", K::LeftShift, B::RightShoulder),
         key("pause", K::Escape, B::Start),
+        key("use", K::E, B::Back),
         axis("moveForward", Axis::Vertical, 1, {K::W, K::UpArrow}, {B::DPadUp}),
         axis("moveBack", Axis::Vertical, -1, {K::S, K::DownArrow}, {B::DPadDown}),
         axis("moveLeft", Axis::Horizontal, -1, {K::A, K::LeftArrow}, {B::DPadLeft}),

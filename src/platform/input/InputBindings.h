@@ -59,7 +59,8 @@ struct InputBindings {
 // The standard controls of the touch input's keys and axes:
 //   jump Space / South, punch Home / West, aim End / LeftShoulder, beam G / North, fire R / RightTrigger
 //   (the on-screen Fire button's key, which works while aiming), fly F / East,
-//   sprint LeftShift / RightShoulder, pause Escape / Start,
+//   sprint LeftShift / RightShoulder, pause Escape / Start, use E / Back (getting into and out of the car and
+//   the bike, the hold and tap buttons of the interactions),
 //   moveForward W or UpArrow / DPadUp, moveBack S or DownArrow / DPadDown, moveLeft A or LeftArrow / DPadLeft,
 //   moveRight D or RightArrow / DPadRight, lookLeft, lookRight, lookUp, lookDown (unbound; the mouse and the
 //   right stick look), climb Space / RightTrigger and descend LeftControl / LeftTrigger (in flight, where Space
