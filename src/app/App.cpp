@@ -85,7 +85,7 @@ Autoplay (the game plays itself through a virtual gamepad):
   --autoplay-wrong-wire  the pilot cuts a wire other than the one the bomb's timer names
   --autoplay-die-at N    from the level's goal N (counted from 0) on the pilot stands still until the level
                          fails, then presses Restart and plays on from the checkpoint it comes back at
-Actions: jump, punch, aim, beam, fire, fly, sprint, pause, moveForward, moveBack, moveLeft, moveRight,
+Actions: jump, punch, aim, beam, fire, fly, sprint, pause, use, moveForward, moveBack, moveLeft, moveRight,
 lookLeft, lookRight, lookUp, lookDown, climb, descend.
 In the window, F1 opens the controls menu, F3 shows the frame rate and time and F12 saves a screenshot to
 the data directory.
