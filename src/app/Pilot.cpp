@@ -99,6 +99,9 @@ void Pilot::forgetLevel(double now) {
     tracked_ = nullptr;
     trackedTime_ = -1;
     flankUntil_ = -1;
+    spotFor_ = nullptr;
+    spot_.reset();
+    spotUntil_ = -1;
     lastShot_ = -1;
 }
 
