@@ -303,18 +303,24 @@ std::optional<Vec3> Pilot::firingSpot(engine::Engine& engine, const game::Enemy&
         }
         return true;
     };
-    std::optional<Vec3> best;
-    for (int step = 0; step < spotSteps; ++step) {
-        const float angle = glm::two_pi<float>() * static_cast<float>(step) / spotSteps;
-        const Vec3 around = centre + Vec3{std::cos(angle), 0, std::sin(angle)} * band.standOff;
-        const auto ground = mesh->samplePosition(around, 1.0f);
-        if (!ground || glm::length(flat(ground->position - around)) > 0.5f) continue;
-        const Vec3 spot = ground->position;
-        if (best && glm::distance(spot, heroPosition()) >= glm::distance(*best, heroPosition())) continue;
-        if (beyondOthersSight(spot) && lineOfFire(engine, enemy, spot + Vec3{0, enemyChest, 0}, spot, spotWidth))
-            best = spot;
+    // The nearest spot with a clear shot; failing that, the nearest out of every gunman's sight, from which
+    // the next choice may find one (a hero inside the warehouse, say, backs out of the crossfire first).
+    for (const bool needsShot : {true, false}) {
+        std::optional<Vec3> best;
+        for (int step = 0; step < spotSteps; ++step) {
+            const float angle = glm::two_pi<float>() * static_cast<float>(step) / spotSteps;
+            const Vec3 around = centre + Vec3{std::cos(angle), 0, std::sin(angle)} * band.standOff;
+            const auto ground = mesh->samplePosition(around, 1.0f);
+            if (!ground || glm::length(flat(ground->position - around)) > 0.5f) continue;
+            const Vec3 spot = ground->position;
+            if (best && glm::distance(spot, heroPosition()) >= glm::distance(*best, heroPosition())) continue;
+            if (beyondOthersSight(spot) &&
+                (!needsShot || lineOfFire(engine, enemy, spot + Vec3{0, enemyChest, 0}, spot, spotWidth)))
+                best = spot;
+        }
+        if (best) return best;
     }
-    return best;
+    return std::nullopt;
 }
 
 // Where the hero's fireballs leave his hand.
