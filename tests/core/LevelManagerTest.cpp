@@ -106,7 +106,9 @@ TEST_F(Restart, TheNextSceneResumesTheStoredCheckPointOnceAndOnlyInItsLevel) {
         EXPECT_EQ(showing(warehouse + "/Goals/Goal1"), c.resumed);
         EXPECT_EQ(showing(warehouse + "/Goals/Goal0"), !c.resumed);
         EXPECT_EQ(showing(warehouse + "/Gunmen"), c.resumed);
-        if (*c.logged) EXPECT_TRUE(e.log().contains(c.logged));
+        if (*c.logged) {
+            EXPECT_TRUE(e.log().contains(c.logged));
+        }
     }
 }
 

@@ -187,7 +187,9 @@ TEST_F(BasicBehaviourTest, GroundedOnTheGroundLayersOrAtRestOnAPropOffThem) {
         engine.frames(1);
         body.setVelocity({0, c.verticalSpeed, 0});
         EXPECT_EQ(manager->IsGrounded(), c.grounded);
-        if (c.verticalSpeed == 0) EXPECT_EQ(anim.getBool("Grounded"), c.grounded);
+        if (c.verticalSpeed == 0) {
+            EXPECT_EQ(anim.getBool("Grounded"), c.grounded);
+        }
         body.setVelocity({0, 0, 0});
     }
 }
