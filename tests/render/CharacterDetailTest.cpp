@@ -33,13 +33,6 @@ TEST(CharacterDetail, TheLevelFollowsTheSizeOnScreenAndHoldsBetweenItsThresholds
 // A test scene in the window with a physics world, so shadows find the ground.
 struct CharacterWindow : WindowedEngine {
     CharacterWindow() { addSystem<PhysicsWorld>(); }
-    void load(const json& doc) { activateTestScene(*this, doc); }
-    Frame frame() {
-        step(1 / 60.0f);
-        Frame f;
-        f.width = 320, f.height = 180, f.rgb = renderer.readFrame();
-        return f;
-    }
 };
 
 json part(const std::string& name, const char* primitive, Vec3 position, Vec3 scale, Color color) {

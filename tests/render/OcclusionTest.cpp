@@ -77,14 +77,7 @@ TEST(OcclusionBuffer, SeesThroughTheHoleTheNearPlaneCutsInAnOccluder) {
 }
 
 // The city drawn with the culler and without, from the street and from above the towers, in the test window.
-struct CityWindow : WindowedEngine {
-    Frame frame() {
-        step(1 / 60.0f);
-        Frame f;
-        f.width = 320, f.height = 180, f.rgb = renderer.readFrame();
-        return f;
-    }
-};
+using CityWindow = WindowedEngine;
 
 json cityWith(Vec3 eye, Vec3 rotation) {
     return {{"objects",

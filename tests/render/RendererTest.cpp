@@ -18,15 +18,7 @@ using namespace test;
 namespace {
 
 // A test scene in the window, drawn a frame at a time.
-struct SceneWindow : WindowedEngine {
-    void load(const json& doc) { activateTestScene(*this, doc); }
-    Frame frame() {
-        step(1 / 60.0f);
-        Frame f;
-        f.width = 320, f.height = 180, f.rgb = renderer.readFrame();
-        return f;
-    }
-};
+using SceneWindow = WindowedEngine;
 
 json object(const std::string& name, Vec3 position, const char* primitive, Color color) {
     return {{"name", name},

@@ -1,7 +1,9 @@
 #pragma once
 // The small window the display tests draw in: 320 × 180 without vsync, over the shipped assets.
 #include "platform/render/Renderer.h"
+#include "render/Pixels.h"
 #include "support/GameEngine.h"
+#include "support/Probe.h"
 
 namespace test {
 
@@ -18,6 +20,15 @@ inline Renderer& openTestWindow(Engine& e) {
 struct WindowedEngine : Engine {
     Renderer& renderer;
     WindowedEngine() : Engine(ProjectSettings::load(shippedAssets() / "project.json"), shippedAssets()), renderer(openTestWindow(*this)) {}
+
+    void load(const nlohmann::json& doc) { activateTestScene(*this, doc); }
+    // Steps one frame of 1/60 s and reads back what the window shows.
+    Frame frame() {
+        step(1 / 60.0f);
+        Frame f;
+        f.width = 320, f.height = 180, f.rgb = renderer.readFrame();
+        return f;
+    }
 };
 
 }  // namespace test
