@@ -7,6 +7,7 @@
 #include "platform/core/Transform.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/render/ViewGeometry.h"
 
 namespace engine {
 
@@ -48,14 +49,13 @@ void CharacterDetail::update(const Mat4& viewProjection, float focalPixels, floa
     boxes_.assign(characters_.size(), {Vec3(huge), Vec3(-huge)});
     for (const Part& p : parts_) {
         const Mat4& model = p.renderer->transform().localToWorldMatrix();
-        const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
-                                                glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+        const float scale = largestScale(model);
         const Vec3 centre(model * Vec4(p.centre, 1));
         auto& [low, high] = boxes_[p.character];
         low = glm::min(low, centre - p.radius * scale);
         high = glm::max(high, centre + p.radius * scale);
     }
-    const Vec4 depthRow{viewProjection[0][3], viewProjection[1][3], viewProjection[2][3], viewProjection[3][3]};
+    const Vec4 depthRow = viewDepthRow(viewProjection);
     for (std::size_t i = 0; i < characters_.size(); ++i) {
         Character& c = characters_[i];
         const auto& [low, high] = boxes_[i];

@@ -14,6 +14,7 @@
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleSystem.h"
 #include "platform/render/Textures.h"
+#include "platform/render/ViewGeometry.h"
 
 namespace engine {
 
@@ -520,16 +521,14 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
     const Bounds& bounds = b.mesh->mesh->bounds;
     const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
     const float radius = glm::length(half);
-    const Vec4 depthRow{view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3],
-                        view.viewProjection[3][3]};
+    const Vec4 depthRow = viewDepthRow(view.viewProjection);
     for (std::size_t i = 0; i < b.members.size(); ++i) {
         MeshRenderer* r = b.members[i];
         const MeshFilter* f = r->filter();
         if (!f || f->mesh() != b.mesh->mesh || r->material.emissive != b.emissive || r->material.texture != b.texture)
             return false;
         const Mat4& model = r->transform().localToWorldMatrix();
-        const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
-                                                glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+        const float scale = largestScale(model);
         const CharacterDetail::Character* character = b.characters[i] == CharacterDetail::none ? nullptr : &detail_[b.characters[i]];
         const GroundShadow* caster = character ? character->shadow : nullptr;
         if (shadows && caster && !b.emissive && character->level == DetailLevel::Near && character->shadowShown &&
@@ -542,10 +541,9 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         const Vec4 worldCentre = model * Vec4(centre, 1);
         if (!sphereVisible(frustum, Vec3(worldCentre), radius * scale) || occlusion_.hides(model, bounds)) continue;
         const auto index = static_cast<std::uint32_t>(b.unsorted.size());
-        // Half the size of the world-space bounding box.
-        const Vec3 extent = glm::mat3(Vec3(glm::abs(model[0])), Vec3(glm::abs(model[1])), Vec3(glm::abs(model[2]))) * half;
+        const Vec3 extent = worldHalfExtent(model, half);
         const float depth = glm::dot(depthRow, worldCentre);
-        if (extent.y * 8 < std::min(extent.x, extent.z))
+        if (liesFlat(extent))
             b.floorOrder.emplace_back(-(worldCentre.y + extent.y), index);
         else if (b.tiny && character && character->level == DetailLevel::Tiny)
             b.distantOrder.emplace_back(depth, index);
@@ -581,8 +579,7 @@ bool SceneRenderer::drawInstances(InstanceList& list, const GpuMesh* mesh) {
 
 void SceneRenderer::offerOccluders(const FrameView& view, const std::array<Vec4, 6>& frustum) {
     if (!occlusion_.enabled()) return;
-    const Vec4 depthRow{view.viewProjection[0][3], view.viewProjection[1][3], view.viewProjection[2][3],
-                        view.viewProjection[3][3]};
+    const Vec4 depthRow = viewDepthRow(view.viewProjection);
     for (const auto& b : batches_) {
         if (!b->solid) continue;
         const Bounds& bounds = b->mesh->mesh->bounds;
@@ -590,9 +587,9 @@ void SceneRenderer::offerOccluders(const FrameView& view, const std::array<Vec4,
         // A member whose mesh changed since the batches were built makes the fill rebuild them and start again.
         for (const MeshRenderer* r : b->members) {
             const Mat4& model = r->transform().localToWorldMatrix();
-            const Vec3 extent = glm::mat3(Vec3(glm::abs(model[0])), Vec3(glm::abs(model[1])), Vec3(glm::abs(model[2]))) * half;
+            const Vec3 extent = worldHalfExtent(model, half);
             // A slab on the ground has nothing under it to hide, yet would cover half the screen.
-            if (extent.y * 8 < std::min(extent.x, extent.z)) continue;
+            if (liesFlat(extent)) continue;
             const Vec4 worldCentre = model * Vec4(centre, 1);
             const float radius = glm::length(extent), depth = glm::dot(depthRow, worldCentre);
             if (depth <= 0 || !sphereVisible(frustum, Vec3(worldCentre), radius)) continue;
