@@ -60,8 +60,7 @@ void Pilot::useFeed(engine::InputFeed& feed) {
 // A scene load ends whatever was on show: the pilot lets go of the controls and forgets the level it played,
 // so nothing it keeps points into the scene that was unloaded and every skill starts afresh.
 void Pilot::sceneActivated(engine::Engine& engine, engine::Scene&) {
-    if (pad_) pad_->reset();
-    holdKey(engine::KeyCode::E, false);
+    letGo();
     forgetLevel(engine.time().time);
     sceneStart_ = engine.time().unscaledTime;
     menuConfirmed_ = rewardTaken_ = levelComplete_ = restarting_ = false;
@@ -116,8 +115,7 @@ void Pilot::afterLateUpdate(engine::Engine& engine) {
     if (level_) judge(engine);
     // The run's end comes before a Next or Restart under way: once over, the pilot is never called again.
     if (over()) {
-        pad_->reset();
-        holdKey(engine::KeyCode::E, false);
+        letGo();
         if (auto* device = engine.system<engine::Device>()) device->quit();
         return;
     }
@@ -173,15 +171,13 @@ void Pilot::judge(engine::Engine& engine) {
         } else if (!levelComplete_) {
             levelComplete_ = true;
             nextLevel_ = plan_.level + 1;
-            pad_->reset();  // a stick still pushed would hold the menu's choice where it is
-            holdKey(engine::KeyCode::E, false);
+            letGo();  // a stick still pushed would hold the menu's choice where it is
         }
     } else if (hud_->ObjectiveFailPanel && hud_->ObjectiveFailPanel->activeInHierarchy()) {
         if (restarting_) return;  // Restart is pressed or about to be: the panel stays up until the reload
         if (plan_.dieAtGoal >= 0) {
             restarting_ = true;
-            pad_->reset();
-            holdKey(engine::KeyCode::E, false);
+            letGo();
             return;
         }
         failure_ = where + " failed at the goal \"" + currentGoalText() + "\"";
@@ -453,6 +449,12 @@ bool Pilot::workHudButtons(engine::Engine& engine) {
         keys_->release(engine::KeyCode::E);
     }
     return true;
+}
+
+// Lets go of every pad control and of the held E key.
+void Pilot::letGo() {
+    if (pad_) pad_->reset();
+    holdKey(engine::KeyCode::E, false);
 }
 
 void Pilot::holdKey(engine::KeyCode key, bool held) {

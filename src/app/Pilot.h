@@ -84,6 +84,7 @@ private:
     void follow(engine::Engine& engine, const engine::SceneObject* markers, float radius);
     bool workHudButtons(engine::Engine& engine);
     void holdKey(engine::KeyCode key, bool held);
+    void letGo();
     void defuse(engine::Engine& engine);
     void workMenus(engine::Engine& engine);
     void takeNextLevel(engine::Engine& engine);
