@@ -39,9 +39,9 @@ private:
 class OcclusionCuller {
 public:
     // At most this many boxes are laid in a frame: the ones covering the most of the screen.
-    static constexpr std::size_t maxOccluders = 24;
+    static constexpr std::size_t maxOccluders = 40;
     // A box whose bounding sphere's radius on screen is smaller than this, in pixels, hides too little.
-    static constexpr float smallestOccluderPixels = 40;
+    static constexpr float smallestOccluderPixels = 24;
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool enabled() const { return enabled_; }
