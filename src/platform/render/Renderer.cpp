@@ -71,7 +71,9 @@ void Renderer::setShadowQuality(ShadowQuality quality) {
     world_.setGroundShadowsDrawn(quality != ShadowQuality::Off);
 }
 
-void Renderer::setRenderScale(int choice) { renderScaleChoice_ = choice; }
+void Renderer::setRenderScale(int choice) {
+    renderScaleChoice_ = choice == autoRenderScale ? choice : std::clamp(choice, minRenderScale, 100);
+}
 
 float Renderer::renderScale() const {
     return renderScaleChoice_ == autoRenderScale ? autoScale_.scale() : static_cast<float>(renderScaleChoice_) / 100.0f;
