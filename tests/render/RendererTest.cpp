@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/camera/Camera.h"
+#include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/render/Gl.h"
@@ -75,6 +76,27 @@ TEST(Renderer, DrawsOneBatchPerMeshAndMaterialKind) {
     EXPECT_GT(f.count([](Rgb c) { return c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; }), 100) << "the red boxes are, in the ambient light";
 }
 
+
+// The fill trusts the batched meshes until some filter's mesh is set or a filter goes: both must still rebatch.
+TEST(Renderer, RebatchesAMeshSetAtRunTimeAndARendererWhoseFilterWent) {
+    SceneWindow w;
+    w.load({{"objects", json::array({camera({0, 0, -10}), object("Left", {-2, 0, 0}, "Box", {1, 0, 0, 1}),
+                                     object("Right", {2, 0, 0}, "Box", {1, 0, 0, 1})})}});
+    const auto red = [](Rgb c) { return c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; };
+    const Frame boxes = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 1);
+
+    w.find("Right")->getComponent<MeshFilter>()->setMesh(sharedPrimitive({PrimitiveType::Sphere}));
+    const Frame ball = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 2) << "the ball has a batch of its own";
+    EXPECT_LT(ball.count(red), boxes.count(red)) << "a ball covers less than the box it replaced";
+
+    w.destroy(*w.find("Left")->getComponent<MeshFilter>());
+    w.frame();
+    const Frame alone = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 1) << "a renderer without a filter draws nothing";
+    EXPECT_LT(alone.count(red), ball.count(red));
+}
 // A ball small on screen is drawn with the coarse sphere in a draw of its own; near the camera it is fine again.
 TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
     SceneWindow w;

@@ -40,7 +40,7 @@ std::uint32_t CharacterDetail::add(const GroundShadow& shadow, const MeshRendere
         const auto carried = carried_.find(&shadow);
         characters_.push_back({&shadow, carried == carried_.end() ? DetailLevel::Near : carried->second});
     }
-    parts_.push_back({&renderer, it->second, mesh.bounds.center(), glm::length(mesh.bounds.size()) * 0.5f});
+    parts_.push_back({&renderer.transform(), it->second, mesh.bounds.center(), glm::length(mesh.bounds.size()) * 0.5f});
     return it->second;
 }
 
@@ -48,7 +48,7 @@ void CharacterDetail::update(const Mat4& viewProjection, float focalPixels, floa
     constexpr float huge = std::numeric_limits<float>::max();
     boxes_.assign(characters_.size(), {Vec3(huge), Vec3(-huge)});
     for (const Part& p : parts_) {
-        const Mat4& model = p.renderer->transform().localToWorldMatrix();
+        const Mat4& model = p.transform->localToWorldMatrix();
         const float scale = largestScale(model);
         const Vec3 centre(model * Vec4(p.centre, 1));
         auto& [low, high] = boxes_[p.character];

@@ -12,6 +12,7 @@ namespace engine {
 
 class GroundShadow;
 class MeshRenderer;
+class Transform;
 struct Mesh;
 
 enum class DetailLevel : std::uint8_t {
@@ -56,7 +57,7 @@ public:
 
 private:
     struct Part {
-        const MeshRenderer* renderer;
+        const Transform* transform;  // the part's, looked up once when it is added
         std::uint32_t character;
         Vec3 centre;  // of the mesh's bounds, in the part's space
         float radius;
