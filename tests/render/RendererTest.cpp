@@ -114,6 +114,24 @@ TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
     EXPECT_GT(near.count(green), both.count(green));
 }
 
+// The facets a ball is sent with go by its size on screen: in the test window (156 px per metre at a metre's
+// depth) the full sphere until the sphere round its bounds is under 24 px in radius (5.6 m away), the coarse one
+// until its own radius is under 6 px (13 m), the six-sided one beyond.
+TEST(Renderer, SendsABallWithFewerFacetsTheSmallerItIsOnScreen) {
+    const std::shared_ptr<const Mesh> full = sharedPrimitive({PrimitiveType::Sphere});
+    struct Case {
+        float depth;
+        const Mesh* mesh;
+    };
+    for (const Case& c : {Case{5.4f, full.get()}, Case{5.8f, full->coarse.get()}, Case{12.5f, full->coarse.get()},
+                          Case{13.5f, full->coarse->coarse.get()}}) {
+        SceneWindow w;
+        w.load({{"objects", json::array({camera({0, 0, 0}), object("Ball", {0, 0, c.depth}, "Sphere", {0, 1, 0, 1})})}});
+        w.frame();
+        EXPECT_EQ(w.renderer.trianglesSent(), c.mesh->indices.size() / 3) << "at " << c.depth << " m";
+    }
+}
+
 // Looking straight down at a tiled pavement lying on the ground, with a roof slab in the ground's batch: the
 // ground's batch holds the highest slab, yet the pavement goes first, so the ground under it is never shaded.
 TEST(Renderer, ShadesEachPixelOfTheFloorOnce) {

@@ -20,10 +20,8 @@ constexpr float shadowReach = 3;
 }  // namespace
 
 DetailLevel chooseDetail(DetailLevel current, float pixels) {
-    auto smallerThan = [&](DetailThreshold t, DetailLevel level) { return pixels < (current >= level ? t.above : t.below); };
-    if (smallerThan(tinyBelowPixels, DetailLevel::Tiny)) return DetailLevel::Tiny;
-    if (smallerThan(farBelowPixels, DetailLevel::Far)) return DetailLevel::Far;
-    return DetailLevel::Near;
+    return pixels < (current == DetailLevel::Far ? farBelowPixels.above : farBelowPixels.below) ? DetailLevel::Far
+                                                                                                : DetailLevel::Near;
 }
 
 void CharacterDetail::clear() {

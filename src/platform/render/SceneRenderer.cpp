@@ -293,6 +293,10 @@ constexpr float shadowLift = 0.1f;
 // A round mesh whose bounding sphere covers fewer pixels of radius than this is drawn with its coarse version:
 // with half the segments its outline strays from the true one by under a pixel.
 constexpr float coarseBelowPixels = 24;
+// A round mesh whose own radius (round its axis) covers fewer pixels than this is drawn with the fewest facets:
+// six sides stray from the true outline by 0.13 of the radius, under a pixel here as the coarse ones do above.
+// A character's limbs and head are this small well before the whole character is.
+constexpr float tinyPartBelowPixels = 6;
 
 void setMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
 void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -339,7 +343,7 @@ struct SceneRenderer::Batch {
     GpuMesh* tiny = nullptr;    // the coarse version's own coarse one, with the fewest facets, or null
     bool solid = false;         // the mesh fills its bounds (a box), so its members can hide what lies behind them
     // The visible members in view: things standing up nearest first (those small on screen in `small`, drawn
-    // with the coarse mesh, and parts of characters tiny on screen in `distant`, drawn with the tiny one), then
+    // with the coarse mesh, and those tinier still in `distant`, drawn with the tiny one), then
     // flat slabs lying on the ground (streets, pavements, the ground itself) highest first, after every batch's
     // standing things.
     InstanceList standing, small, distant, floor, shadows;
@@ -525,7 +529,8 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
     const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
     const Bounds& bounds = b.mesh->mesh->bounds;
     const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
-    const float radius = glm::length(half);
+    // Round meshes are turned about their Y axis, so their half width is their own radius.
+    const float radius = glm::length(half), roundRadius = half.x;
     const Vec4 depthRow = viewDepthRow(view.viewProjection);
     for (std::size_t i = 0; i < b.members.size(); ++i) {
         const Material& m = b.members[i]->material;
@@ -552,7 +557,7 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         const float depth = glm::dot(depthRow, worldCentre);
         if (liesFlat(extent))
             b.floorOrder.emplace_back(-(worldCentre.y + extent.y), index);
-        else if (b.tiny && character && character->level == DetailLevel::Tiny)
+        else if (b.tiny && depth > 0 && roundRadius * scale * view.focalPixels < tinyPartBelowPixels * depth)
             b.distantOrder.emplace_back(depth, index);
         else if (b.coarse && depth > 0 && radius * scale * view.focalPixels < coarseBelowPixels * depth)
             b.smallOrder.emplace_back(depth, index);
