@@ -118,6 +118,7 @@ void GameManager::DriveCar(bool DriveIt) {
 void GameManager::DriveBike(bool DriveIt) {
     if (!bikeControl) return;
     bikeControl->setEnabled(DriveIt);
+    bikeControl->canControl = DriveIt;
     if (!cameraManager) return;
     cameraManager->BikeCameraState(DriveIt);
     if (!uIManager) return;

@@ -11,9 +11,27 @@ namespace game {
 
 using namespace engine;
 
+namespace {
+
+// The pad's moving stick pushed the way a move action goes, named as the pad's buttons are: "LeftStickUp" for
+// moveForward. The stick moves whatever the action's buttons are, and it is what a player reaches for to drive.
+std::string moveStickName(GamepadStick stick, const InputTarget& target) {
+    std::string name = stick == GamepadStick::Left ? "LeftStick" : "RightStick";
+    if (target.axis == Axis::Vertical) return name + (target.direction > 0 ? "Up" : "Down");
+    return name + (target.direction > 0 ? "Right" : "Left");
+}
+
+bool movesTheStick(const InputTarget& target) {
+    return !target.isKey() && (target.axis == Axis::Horizontal || target.axis == Axis::Vertical);
+}
+
+}  // namespace
+
 std::string KeyHint::boundName(const TouchInput& input, const std::string& action, InputDevice device) {
     const ActionBinding* binding = input.bindings().find(action);
     if (!binding) return {};
+    if (device == InputDevice::Gamepad && movesTheStick(binding->target))
+        return moveStickName(input.bindings().moveStick, binding->target);
     if (device == InputDevice::Gamepad)
         return binding->buttons.empty() ? std::string() : std::string(gamepadButtonName(binding->buttons.front()));
     return binding->keys.empty() ? std::string() : keyName(binding->keys.front());

@@ -32,7 +32,8 @@ public:
     engine::Ref<engine::Text> label;
     engine::Ref<engine::Image> background;
 
-    // The bound input's name for the device, or an empty string when the action has none there.
+    // The bound input's name for the device, or an empty string when the action has none there. On a pad a move
+    // action names the moving stick's direction ("LeftStickUp"), which moves whatever buttons it has.
     static std::string boundName(const engine::TouchInput& input, const std::string& action, engine::InputDevice device);
     // The name of the input that makes the virtual `key` on the device: that of the binding whose key it is, or
     // on the keyboard the key itself while no binding takes it (it then reaches the game as it is); empty when

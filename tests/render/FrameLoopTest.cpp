@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "platform/graphics/UiDrawList.h"
 #include "platform/render/FrameLoop.h"
 #include "platform/render/OverlayMenu.h"
 #include "platform/render/Renderer.h"
@@ -40,10 +41,12 @@ TEST(FrameLoop, F3ShowsTheFrameRateAndF12SavesAScreenshot) {
     ASSERT_EQ(shots.size(), 1u);
     const Frame f = Frame::load(shots[0]);
     ASSERT_EQ(f.width, 320);
+    // The box's rows counted from the bottom, as the UI lays it out; the frame's from the top.
+    const UiRect box = frameRateLine(Vec2(f.width, f.height)).box;
     int overlay = 0;
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 60; ++x) overlay += near(f.at(x, y), {255, 255, 77}, 40);
-    EXPECT_GT(overlay, 10) << "the yellow frame-rate text in the top-left corner";
+    for (int y = int(f.height - box.max.y); y < int(f.height - box.min.y); ++y)
+        for (int x = int(box.min.x); x < int(box.max.x); ++x) overlay += near(f.at(x, y), {255, 255, 77}, 40);
+    EXPECT_GT(overlay, 10) << "the yellow frame-rate text at the top centre";
 }
 
 // The loop's clock stands still but for the 0.4 s the window spends out of focus, so the game time of the

@@ -115,13 +115,16 @@ TEST_F(RescueRun, ThePadsUseButtonGetsTheHeroIntoAndOutOfTheCarAndTheBike) {
         stepInto(c.zone);
         tapUse();
         SceneObject& vehicle = e.at(c.vehicle);
+        const auto& steering = *vehicle.getComponent<WheeledVehicle>();
         SceneObject& controls = e.at("HUD/Canvas/Controls/" + c.controls);
         EXPECT_FALSE(hero().activeSelf());
+        EXPECT_TRUE(steering.canControl);
         ASSERT_TRUE(controls.activeInHierarchy());
         EXPECT_EQ(e.get<Text>("HUD/Canvas/KeyHints/" + c.hint + "/Label").text, "Back  Exit");
 
         tapUse();
         EXPECT_FALSE(controls.activeInHierarchy());
+        EXPECT_FALSE(steering.canControl) << "the rider's input no longer reaches it";
         EXPECT_TRUE(hero().activeSelf());
         EXPECT_LT(glm::distance(hero().transform().position(), vehicle.transform().position()), 2.5f);
     }

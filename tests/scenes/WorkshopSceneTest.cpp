@@ -146,4 +146,37 @@ TEST_F(Workshop, TheDoorClosesItselfTenSecondsAfterOpeningAndTheButtonComesBack)
     EXPECT_TRUE(holdButton.activeInHierarchy()) << "standing in the zone, the button is offered again";
 }
 
+// The leaf swings two metres into the workshop: the door's button is offered outside and beyond the swing
+// inside, not where the opening leaf would shove the hero who holds it.
+TEST_F(Workshop, TheDoorsButtonShowsOnlyWhereItsLeafDoesNotSwing) {
+    struct Case {
+        const char* where;
+        Vec3 at;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"outside", {19, 0, -8}, true},
+        {"inside, beyond the swing", {24.7f, 0, -8}, true},
+        {"inside, in the swing", {23, 0, -8}, false},
+    };
+    SceneObject& holdButton = at("HUD/Canvas/HoldButton");
+    Door& door = get<Door>("Workshop/Door");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        placeHero(c.at, 90);
+        seconds(0.5f);
+        EXPECT_EQ(holdButton.activeInHierarchy(), c.offered);
+        if (!c.offered) continue;
+        pressKey(KeyCode::E);
+        seconds(3.1f);
+        releaseKey(KeyCode::E);
+        seconds(1.5f);
+        ASSERT_FALSE(door.isClosed);
+        EXPECT_LT(glm::length(heroPosition() - c.at), 0.05f) << "the leaf did not touch the hero";
+        seconds(10);
+        ASSERT_TRUE(door.isClosed);
+    }
+}
+
 }  // namespace
+

@@ -40,6 +40,12 @@ ScreenRect columnRect(const SceneObject& column, Vec2 screen) {
     return all;
 }
 
+// The window's frame-rate counter (F3) can show over any of it.
+ScreenRect frameRateCounterRect(Vec2 screen) {
+    const engine::UiRect box = engine::frameRateLine(screen).box;
+    return {box.min, box.max};
+}
+
 // What shows at the same time: the play HUD (the helicopter's bar or the bomb's countdown, the hold or the
 // tap button), a cutscene's subtitle and skip button, a conversation's panel.
 const std::vector<std::vector<std::string>> shownTogether = {
@@ -49,7 +55,7 @@ const std::vector<std::vector<std::string>> shownTogether = {
     {"Canvas/HealthBar", "Canvas/Cash", "Canvas/Goal", "StoryCanvas/Dialogue/Panel"},
 };
 
-TEST(HudLayout, NoPanelsOverlapOrLeaveTheScreenAtFourThreeSixteenNineAndTwentyOneNine) {
+TEST(HudLayout, NoPanelsOrTheFrameRateCounterOverlapOrLeaveTheScreenAtFourThreeSixteenNineAndTwentyOneNine) {
     GameEngine e;
     e.addRunSystems();
     e.scenes().loadNow("Gameplay");
@@ -61,6 +67,7 @@ TEST(HudLayout, NoPanelsOverlapOrLeaveTheScreenAtFourThreeSixteenNineAndTwentyOn
                 const SceneObject& o = e.at("HUD/" + path);
                 rects.emplace_back(path, path.ends_with("KeyHints") ? columnRect(o, screen) : drawnRect(o, screen));
             }
+            rects.emplace_back("frame-rate counter", frameRateCounterRect(screen));
             for (std::size_t a = 0; a < rects.size(); ++a) {
                 const auto& [name, rect] = rects[a];
                 SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)) + " " + name);
@@ -71,6 +78,18 @@ TEST(HudLayout, NoPanelsOverlapOrLeaveTheScreenAtFourThreeSixteenNineAndTwentyOn
             }
         }
     }
+}
+
+// The Sandbox puts its teleport buttons at the top centre, under the counter.
+TEST(HudLayout, TheSandboxsTeleportButtonsKeepClearOfTheFrameRateCounter) {
+    GameEngine e;
+    e.addRunSystems();
+    e.scenes().loadNow("Sandbox");
+    e.frames(1);
+    for (Vec2 screen : {Vec2{800, 600}, Vec2{1280, 720}, Vec2{2560, 1080}})
+        for (const char* button : {"Utilities/Teleport Buttons/Roof", "Utilities/Teleport Buttons/Street"})
+            EXPECT_FALSE(drawnRect(e.at(button), screen).overlaps(frameRateCounterRect(screen)))
+                << int(screen.x) << "x" << int(screen.y) << " " << button;
 }
 
 }  // namespace

@@ -107,6 +107,28 @@ TEST_F(DesktopHud, AHintHidesWithTheButtonItStandsFor) {
     EXPECT_TRUE(e.get<Text>("HUD/Canvas/KeyHints/Jump/Label").enabled());
 }
 
+// The hold and tap buttons the levels offer (a door, a car, the workshop's bomb) name the use binding on their
+// face, like the hints: the key, or the pad's button while a pad plays.
+TEST_F(DesktopHud, TheHoldAndTapButtonsNameTheUseBinding) {
+    const auto face = [&](const char* button) -> const std::string& {
+        return e.get<Text>(std::string("HUD/Canvas/") + button + "/Label").text;
+    };
+    e.at("HUD/Canvas/HoldButton").setActive(true);
+    e.at("HUD/Canvas/TapButton").setActive(true);
+    e.frames(1);
+    EXPECT_EQ(face("HoldButton"), "E  Hold");
+    EXPECT_EQ(face("TapButton"), "E  Use");
+
+    InputBindings rebound = input->bindings();
+    rebound.find("use")->keys = {KeyCode::Q};
+    input->setBindings(rebound);
+    e.frames(1);
+    EXPECT_EQ(face("HoldButton"), "Q  Hold");
+    input->source<GamepadSource>()->press(GamepadButton::East);
+    e.frames(1);
+    EXPECT_EQ(face("TapButton"), "Back  Use");
+}
+
 // The Fire button shows only while the hero aims, and its hint with it.
 TEST_F(DesktopHud, TheFireHintShowsWithTheFireButtonWhileAiming) {
     EXPECT_FALSE(e.get<Text>("HUD/Canvas/KeyHints/Fire/Label").enabled()) << "not aiming";
@@ -207,6 +229,12 @@ TEST_F(DesktopHud, DrivingOrRidingTheHintsNameTheVehiclesKeys) {
     e.frames(1);
     EXPECT_EQ(hint("BikeBrake"), "South  Brake");
     EXPECT_EQ(hint("BikeExit"), "RightStick  Exit");
+    EXPECT_EQ(hint("BikeDrive"), "LeftStickUp  Ride") << "the stick rides, not the D-pad's button";
+    EXPECT_EQ(hint("BikeReverse"), "LeftStickDown  Reverse");
+    rebound.moveStick = GamepadStick::Right;
+    input->setBindings(rebound);
+    e.frames(1);
+    EXPECT_EQ(hint("BikeDrive"), "RightStickUp  Ride");
 }
 
 }  // namespace

@@ -179,6 +179,13 @@ UiRect layoutRect(const RectTransform& r, const UiRect& parent, Vec2* pivotPoint
     return {min, min + size};
 }
 
+FrameRateLine frameRateLine(Vec2 screen) {
+    const float px = std::max(14.0f, screen.y / 40.0f);
+    const float halfWidth = 6 * px;
+    const float top = screen.y - 0.3f * px;
+    return {{{screen.x / 2 - halfWidth, top - 1.3f * px}, {screen.x / 2 + halfWidth, top}}, px};
+}
+
 void UiDrawList::build(Engine& engine, Vec2 screen, const FontAtlas* font) {
     quads_.clear();
     canvases_.clear();

@@ -54,6 +54,15 @@ SceneObject* elementAt(Engine& engine, Vec2 screen, Vec2 point);
 // canvas or is drawn squashed flat.
 std::optional<Vec2> elementPoint(const SceneObject& element, Vec2 screen, Vec2 point);
 
+// The front end's frame-rate counter: one short line at the top centre of the screen, between the corners and
+// above the top band, where a game's HUD keeps its bars and titles. `box` is wide enough for the longest line
+// ("1000 fps  999.9 ms"), drawn centred at its top.
+struct FrameRateLine {
+    UiRect box;
+    float fontSize = 14;
+};
+FrameRateLine frameRateLine(Vec2 screen);
+
 class UiDrawList {
 public:
     // Rebuilds the list from every active, enabled canvas of the live scenes, lowest sorting order first

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "platform/camera/Camera.h"
 #include "platform/core/Engine.h"
@@ -49,6 +50,22 @@ constexpr std::array<Vec2, 4> outlineOffsets{Vec2{-2, -2}, Vec2{2, -2}, Vec2{-2,
 constexpr Color outlineColor{0.02f, 0.03f, 0.06f, 0.85f};
 // Two markers closer than this (canvas units) would overlap: a label's width and its row's height.
 constexpr Vec2 overlap{200, 40};
+// What a marker covers round its anchor, canvas units: the dot below and the label's box above it.
+constexpr Vec2 markerLow{-captionSize.x / 2, -13};
+constexpr Vec2 markerHigh{captionSize.x / 2, captionPosition.y + captionSize.y / 2};
+
+// The panel's rect as drawn on `screen` (pixels from the bottom-left), if it is shown and laid out.
+std::optional<UiRect> shownRect(const RectTransform& panel, Vec2 screen) {
+    const SceneObject& o = panel.object();
+    if (!o.activeInHierarchy()) return std::nullopt;
+    if (const Image* image = o.getComponent<Image>(); image && !image->enabled()) return std::nullopt;
+    const auto atOrigin = elementPoint(o, screen, {0, 0});
+    const auto atOne = elementPoint(o, screen, {1, 1});
+    if (!atOrigin || !atOne) return std::nullopt;
+    const Vec2 size = Vec2(1) / (*atOne - *atOrigin);
+    const Vec2 min = -*atOrigin * size;
+    return UiRect{min, min + size};
+}
 
 Text& addCaption(Engine& engine, SceneObject& marker, const char* name, Vec2 offset) {
     SceneObject& caption = engine.instantiateEmpty(name, &marker.transform());
@@ -116,6 +133,29 @@ float HudMarkerDisplay::clearOfPlaced(Vec2 at, Vec2 canvasSize) const {
     return lift;
 }
 
+Vec2 HudMarkerDisplay::clearOfPanels(Vec2 at, Vec2 inward, Vec2 screen, Vec2 canvasSize) const {
+    const Vec2 toCanvas = canvasSize / screen;
+    // Each move clears one panel; moving further than once per panel is never needed.
+    for (std::size_t tries = 0; tries < keepClearOf.size(); ++tries) {
+        bool moved = false;
+        for (const Ref<RectTransform>& panel : keepClearOf) {
+            const std::optional<UiRect> shown = panel ? shownRect(*panel, screen) : std::nullopt;
+            if (!shown) continue;
+            const Vec2 min = shown->min * toCanvas, max = shown->max * toCanvas;
+            const bool covers = at.x + markerLow.x < max.x && at.x + markerHigh.x > min.x &&
+                                at.y + markerLow.y < max.y && at.y + markerHigh.y > min.y;
+            if (!covers) continue;
+            if (inward.y < 0) at.y = min.y - markerHigh.y;
+            if (inward.y > 0) at.y = max.y - markerLow.y;
+            if (inward.x < 0) at.x = min.x - markerHigh.x;
+            if (inward.x > 0) at.x = max.x - markerLow.x;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    return at;
+}
+
 void HudMarkerDisplay::lateUpdate() {
     HudNavigationSystem* system = HudNavigationSystem::current();
     Camera* camera = system && system->playerCamera ? system->playerCamera.get() : Camera::main(engine());
@@ -135,17 +175,21 @@ void HudMarkerDisplay::lateUpdate() {
             const bool onScreen = p.z > 0 && p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
             if (!onScreen && !element->showOffscreenIndicator) continue;
             Vec2 at{p.x, p.y};
+            Vec2 inward{0, 0};  // from the edge a marker off screen is held at toward the middle
             if (!onScreen) {
                 // Behind the camera the projection mirrors: turn it back, then push it out to the edge.
                 Vec2 from{at.x - 0.5f, at.y - 0.5f};
                 if (p.z <= 0) from = -from;
                 const float reach = std::max(std::abs(from.x), std::abs(from.y));
                 at = Vec2{0.5f, 0.5f} + (reach > 1e-5f ? from / reach * 0.5f : Vec2{0, -0.5f});
+                const bool sideways = std::abs(at.x - 0.5f) > std::abs(at.y - 0.5f);
+                inward = sideways ? Vec2{at.x > 0.5f ? -1.0f : 1.0f, 0} : Vec2{0, at.y > 0.5f ? -1.0f : 1.0f};
             }
             at = glm::clamp(at, Vec2{edgeMargin}, Vec2{1 - edgeMargin});
             // Near an edge the label, wider than the dot and above it, would be cut off: keep it on screen.
             const Vec2 labelReach = Vec2{captionSize.x / 2, captionPosition.y + captionSize.y / 2} / canvasSize;
             at = glm::clamp(at, Vec2{labelReach.x, 0}, Vec2{1 - labelReach.x, 1 - labelReach.y});
+            if (!onScreen) at = clearOfPanels(at * canvasSize, inward, screen, canvasSize) / canvasSize;
             Marker& m = marker(shown++);
             m.rect->anchorMin = m.rect->anchorMax = at;
             const float lift = clearOfPlaced(at, canvasSize);
@@ -161,7 +205,7 @@ void HudMarkerDisplay::lateUpdate() {
 
 void HudMarkerDisplay::describe(TypeBuilder<HudMarkerDisplay>& t) {
     t.field("sprite", &HudMarkerDisplay::sprite).field("height", &HudMarkerDisplay::height)
-        .field("edgeMargin", &HudMarkerDisplay::edgeMargin);
+        .field("edgeMargin", &HudMarkerDisplay::edgeMargin).field("keepClearOf", &HudMarkerDisplay::keepClearOf);
 }
 
 void registerHudNavigationTypes() {

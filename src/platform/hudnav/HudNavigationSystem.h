@@ -54,13 +54,15 @@ public:
 // camera) sees it, or at the rect's edge in its direction when it is off screen or behind. The label is
 // outlined in dark copies of itself, so it reads on bright sky as on a dark road; it is kept whole on screen near
 // the edges, and a marker that would cover one placed before it this frame (places in a row, several held at the
-// same edge) moves a row toward the middle of the screen. The markers are made as they are first needed and kept
-// for reuse, so nothing is created per frame.
+// same edge) moves a row toward the middle of the screen. A marker held at an edge keeps clear of the panels in
+// `keepClearOf` (those shown: active, their image on): it moves away from that edge past any it would cover. The
+// markers are made as they are first needed and kept for reuse, so nothing is created per frame.
 class HudMarkerDisplay : public Component {
 public:
     AssetRef<Sprite> sprite;
     float height = 1.5f;  // metres above the element's object at which its marker points
     float edgeMargin = 0.04f;  // the part of the rect kept clear at its edges by markers off screen
+    std::vector<Ref<RectTransform>> keepClearOf;  // panels of the same canvas, such as a health bar
 
     void lateUpdate() override;
 
@@ -78,6 +80,8 @@ private:
     void show(Marker& m, const HudNavigationElement& element, float distance);
     // How far (canvas units, up) a marker at `at` moves to clear the markers placed before it this frame.
     float clearOfPlaced(Vec2 at, Vec2 canvasSize) const;
+    // Where a marker at `at` (canvas units) held at an edge stands clear of the shown panels, moving `inward`.
+    Vec2 clearOfPanels(Vec2 at, Vec2 inward, Vec2 screen, Vec2 canvasSize) const;
     std::vector<Marker> markers_;
     std::vector<Vec2> placed_;  // this frame's markers, canvas units from the rect's bottom-left
     std::string caption_;  // reused, so writing a label allocates nothing

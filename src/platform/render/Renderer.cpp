@@ -118,10 +118,10 @@ void Renderer::render(Engine& engine) {
 
     uiList_.build(engine, Vec2(size), font_.get());
     if (!overlay_.empty()) {
-        const float px = std::max(14.0f, static_cast<float>(size.y) / 40.0f);
-        uiList_.addText(*font_, overlay_, px, TextAlignment::UpperLeft,
-                        {{px * 0.5f, 0}, {static_cast<float>(size.x), static_cast<float>(size.y) - px * 0.4f}},
-                        {1, 1, 0.3f, 1});
+        const FrameRateLine line = frameRateLine(Vec2(size));
+        // A dark band under it, so it reads over a bright facade as over the sky.
+        uiList_.addRect(line.box, {0.02f, 0.03f, 0.06f, 0.55f}, UiShape::Rounded, line.fontSize * 0.3f);
+        uiList_.addText(*font_, overlay_, line.fontSize, TextAlignment::UpperCenter, line.box, {1, 1, 0.3f, 1});
     }
     if (!panel_.empty()) {
         const Vec2 screen(size);

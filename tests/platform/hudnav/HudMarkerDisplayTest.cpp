@@ -94,4 +94,45 @@ TEST_F(Markers, AMarkerThatWouldCoverAnotherMovesARowTowardTheMiddle) {
         << "above the middle they move down, below it up; one well aside stays";
 }
 
+// A marker held at the screen's edge would cover a panel of the HUD there (the cash at the top right, a column
+// of hints at the side): it moves away from that edge until its dot and label clear the panel, and stays at the
+// edge while the panel is hidden.
+TEST_F(Markers, AMarkerHeldAtTheEdgeKeepsClearOfTheHudsPanels) {
+    struct Case {
+        const char* name;
+        Vec3 place;               // off screen: above and to the right, or far to the right
+        Vec2 anchor, position, size;  // the panel's, on the 1920 x 1080 canvas
+        Vec2 cleared;             // where the marker's anchor stands then, canvas units
+    };
+    const Case cases[] = {
+        // Held at the top at 85% of the width; the panel spans 1540..1780 x 1005..1055: below it, by its
+        // label's 48 units above the anchor.
+        {"top", {124.444f, 100, 20}, {1, 1}, {-140, -50}, {240, 50}, {0.85f * 1920, 1005 - 48}},
+        // Held at the right edge half way up; the panel spans 1720..1920: left of it, by half a label's 130.
+        {"side", {100, 0, 1}, {1, 0.5f}, {-100, 0}, {200, 200}, {1720 - 130, 540}},
+    };
+    display.height = 0;
+    SceneObject& panel = e.instantiateEmpty("Panel", display.transform().parent());
+    auto& rect = panel.addComponent<RectTransform>();
+    display.keepClearOf = {&rect};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rect.anchorMin = rect.anchorMax = c.anchor;
+        rect.anchoredPosition = c.position;
+        rect.sizeDelta = c.size;
+        HudNavigationElement& target = element(c.name, c.place);
+        panel.setActive(true);
+        e.frames(1);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_NEAR(shown()[0].first.x * 1920, c.cleared.x, 0.5f);
+        EXPECT_NEAR(shown()[0].first.y * 1080, c.cleared.y, 0.5f);
+
+        panel.setActive(false);
+        e.frames(1);
+        const Vec2 atEdge = shown()[0].first * Vec2(1920, 1080);
+        EXPECT_TRUE(atEdge.x > c.cleared.x + 50 || atEdge.y > c.cleared.y + 50) << "back at the edge";
+        target.object().setActive(false);
+    }
+}
+
 }  // namespace
