@@ -182,11 +182,12 @@ BENCHMARK(BM_RenderGameplay)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 
 // A level of Gameplay (first argument) played by the autoplay pilot for a number of frames (second) before the
 // 120 measured ones, with the shadows high. Level 1 is the heaviest level played in the window, and its frames
-// from 300 on the heaviest of it: the hero flies up the towers to the rooftop beacon, with motion blur.
+// from 300 on the heaviest of it: the hero flies up the towers to the rooftop beacon, with motion blur. Levels 5
+// and 9 are the heaviest in the autoplay's windowed runs: fights with smoke, fire and beams.
 void BM_RenderLevel(benchmark::State& state) {
     runShippedScene(state, {"Gameplay", ShadowQuality::High, static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
 }
-BENCHMARK(BM_RenderLevel)->Args({1, 300})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderLevel)->Args({1, 300})->Args({5, 300})->Args({9, 300})->Iterations(120)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frames without the occlusion culling, to weigh what it saves against what it costs.
 void BM_RenderLevelUnculled(benchmark::State& state) {

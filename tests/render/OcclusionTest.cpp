@@ -116,3 +116,49 @@ TEST(OcclusionCulling, SkipsHiddenBuildingsWithThePictureUnchanged) {
 }
 
 }  // namespace
+
+// A tower 48 m tall 25 m ahead drawn as one facade box or as six stacked pieces of 8 m (each but the top one
+// reaching 1.28 cm into the next, as the city lays them), the texture running on from each to the next; and a
+// small box behind it, level with the camera and the seam at 8 m. With `gap` the pieces stand that far apart.
+json towerInPieces(int pieces, float gap = 0) {
+    json objects = json::array({{{"name", "Camera"}, {"tag", "MainCamera"}, {"transform", {{"position", {0, 8, 0}}}},
+                                 {"components", json::array({{{"type", "Camera"}}})}},
+                                {{"name", "Sun"}, {"transform", {{"rotation", {45, -30, 0}}}}, {"components", json::array({{{"type", "Light"}}})}},
+                                {{"name", "Behind"}, {"transform", {{"position", {0, 8, 60}}, {"scale", {3, 3, 3}}}},
+                                 {"components", json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}},
+                                                             {{"type", "MeshRenderer"}, {"material", {{"color", {1, 0, 0}}}}}})}}});
+    const float height = 48.0f / static_cast<float>(pieces), overlap = gap > 0 ? 0 : 0.0128f;
+    for (int k = 0; k < pieces; ++k) {
+        const float bottom = height * static_cast<float>(k) + gap / 2;
+        const float top = height * static_cast<float>(k + 1) + (k + 1 < pieces ? overlap - gap / 2 : 0);
+        json material = {{"color", {0.8, 0.8, 0.7}}, {"texture", "facade"}, {"textureScale", {2, (top - bottom) / 8}},
+                         {"textureOffset", {0, bottom / 8}}};
+        objects.push_back({{"name", "Tower " + std::to_string(k)},
+                           {"transform", {{"position", {0, (bottom + top) / 2, 30}}, {"scale", {20, top - bottom, 10}}}},
+                           {"components", json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}},
+                                                       {{"type", "MeshRenderer"}, {"material", material}}})}});
+    }
+    return {{"objects", objects}};
+}
+
+int differingPixels(const Frame& a, const Frame& b) {
+    int differing = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) differing += a.at(x, y).r != b.at(x, y).r || a.at(x, y).g != b.at(x, y).g || a.at(x, y).b != b.at(x, y).b;
+    return differing;
+}
+
+TEST(OcclusionCulling, StackedFacadePiecesLookLikeOneBoxAndHideAsOne) {
+    WindowedEngine w;
+    w.load(towerInPieces(1));
+    const Frame whole = w.frame();
+    EXPECT_EQ(w.renderer.occludedMeshes(), 1) << "the box behind the whole tower";
+    w.load(towerInPieces(6));
+    const Frame pieces = w.frame();
+    EXPECT_LE(differingPixels(whole, pieces), 3) << "the pieces show a seam";
+    EXPECT_EQ(w.renderer.occludedMeshes(), 1) << "the box behind the seam between two pieces";
+    w.load(towerInPieces(6, 0.5f));
+    const Frame apart = w.frame();
+    EXPECT_EQ(w.renderer.occludedMeshes(), 0) << "the box seen through the gap between two pieces";
+    EXPECT_GT(differingPixels(pieces, apart), 0);
+}
