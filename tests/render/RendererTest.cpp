@@ -166,9 +166,10 @@ TEST(Renderer, FogFollowsTheDepthAcrossATriangleReachingPastItsStart) {
     }
 }
 
-TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
-    auto blurredPixels = [](float intensity) {
+TEST(Renderer, MotionBlurSmearsAlongTheCameraMotionAtEveryRenderScale) {
+    auto blurredPixels = [](float intensity, int scale) {
         SceneWindow w;
+        w.renderer.setRenderScale(scale);
         json air = {{"name", "Air"},
                     {"components", json::array({{{"type", "RenderSettings"}, {"fog", false}, {"skyColor", {0, 0, 0}},
                                                  {"horizonColor", {0, 0, 0}}},
@@ -182,9 +183,12 @@ TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
         const Frame f = w.frame();
         return f.count([](Rgb c) { return c.r > 30 && c.r < 225; });
     };
-    const int sharp = blurredPixels(0), blurred = blurredPixels(1);
-    EXPECT_LT(sharp, 50) << "a white box on black has hard edges";
-    EXPECT_GT(blurred, 500) << "with blur its edges smear over many pixels";
+    EXPECT_LT(blurredPixels(0, 100), 50) << "a white box on black has hard edges";
+    EXPECT_GT(blurredPixels(1, 100), 500) << "with blur its edges smear over many pixels";
+    // At half scale the scaling up softens the edges a little; the blur still smears them far more.
+    const int sharpHalf = blurredPixels(0, 50), blurredHalf = blurredPixels(1, 50);
+    EXPECT_GT(blurredHalf, 500);
+    EXPECT_GT(blurredHalf, 2 * sharpHalf) << sharpHalf << " soft edge pixels without blur";
 }
 
 TEST(Renderer, ThePanelShowsTextOnADarkPanelInTheMiddle) {
