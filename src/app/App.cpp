@@ -60,6 +60,10 @@ Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/
   --resolution WxH       window size in pixels, such as 1280x720
   --vsync on|off         wait for the display between frames
   --shadows high|low|off the characters' and vehicles' shadows: their shapes, round blobs, or none
+  --render-scale auto|50..100  draw the 3D view at this per cent of the window's width and height and
+                         scale it up (menus and the HUD stay sharp); auto (the default) lowers it while
+                         frames take longer than 1/60 s and raises it again, but holds 100 in a scripted
+                         or replayed run and when screenshots are taken
   --screen-shake on|off  shake the camera on big hits and explosions
   --screenshot PATH      save frame N (--screenshot-frame, default 1) as a PNG to PATH and exit
   --screenshot-frame N
@@ -254,11 +258,14 @@ ParseResult parseArguments(const std::vector<std::string>& args, std::ostream& o
             if (o.fullscreen && *o.fullscreen != (a == "--fullscreen"))
                 return fail("--windowed and --fullscreen cannot be used together");
             o.fullscreen = a == "--fullscreen";
-        } else if (a == "--shadows" || a == "--screen-shake") {
+        } else if (a == "--shadows" || a == "--render-scale" || a == "--screen-shake") {
             if (!value(v)) return fail(a + " needs a value");
             if (a == "--shadows") {
                 o.shadows = parseShadowQuality(v);
                 if (!o.shadows) return fail("--shadows needs high, low or off, got '" + v + "'");
+            } else if (a == "--render-scale") {
+                o.renderScale = parseRenderScale(v);
+                if (!o.renderScale) return fail("--render-scale needs auto or a percentage from 50 to 100, got '" + v + "'");
             } else {
                 if (v != "on" && v != "off") return fail("--screen-shake needs on or off, got '" + v + "'");
                 o.screenShake = v == "on";

@@ -46,6 +46,7 @@ struct Options {
     std::optional<std::pair<int, int>> resolution;
     std::optional<bool> vsync;
     std::optional<engine::ShadowQuality> shadows;
+    std::optional<int> renderScale;  // a percentage, or engine::autoRenderScale
     std::optional<bool> screenShake;
     std::filesystem::path screenshot;  // saved after frame `screenshotFrame`, which ends the run
     long long screenshotFrame = 1;

@@ -77,6 +77,17 @@ std::string shadowQualityName(engine::ShadowQuality quality) {
     return "high";
 }
 
+std::optional<int> parseRenderScale(const std::string& text) {
+    if (text == "auto") return engine::autoRenderScale;
+    int percent = 0;
+    const char* end = text.data() + text.size();
+    auto [after, ec] = std::from_chars(text.data(), end, percent);
+    if (ec != std::errc() || after != end || percent < engine::minRenderScale || percent > 100) return std::nullopt;
+    return percent;
+}
+
+std::string renderScaleName(int scale) { return scale == engine::autoRenderScale ? "auto" : std::to_string(scale); }
+
 std::optional<std::pair<int, int>> parseResolution(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos) return std::nullopt;
@@ -121,7 +132,8 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
         reader.problem("display", "expected an object; using the default display settings");
         return config;
     }
-    reader.unknownKeys(*display, {"resolution", "fullscreen", "vsync", "frameRate", "shadows", "screenShake"},
+    reader.unknownKeys(*display,
+                       {"resolution", "fullscreen", "vsync", "frameRate", "shadows", "renderScale", "screenShake"},
                        "display.");
     reader.readBool(*display, "fullscreen", "display.fullscreen", config.fullscreen);
     reader.readBool(*display, "vsync", "display.vsync", config.vsync);
@@ -134,6 +146,17 @@ DesktopConfig loadDesktopConfig(const std::filesystem::path& file, std::ostream&
         else
             reader.problem("display.shadows", "expected \"high\", \"low\" or \"off\", got " + q->dump() + "; using \"" +
                                                   shadowQualityName(config.shadows) + "\"");
+    }
+    if (auto r = display->find("renderScale"); r != display->end()) {
+        // Written as "auto" or a number; a number in quotes is taken too.
+        const auto scale = r->is_string()            ? parseRenderScale(r->get<std::string>())
+                           : r->is_number_integer() ? parseRenderScale(std::to_string(r->get<long long>()))
+                                                    : std::nullopt;
+        if (scale)
+            config.renderScale = *scale;
+        else
+            reader.problem("display.renderScale", "expected \"auto\" or a percentage from 50 to 100, got " + r->dump() +
+                                                      "; using " + renderScaleName(config.renderScale));
     }
     if (auto r = display->find("resolution"); r != display->end()) {
         const auto size = r->is_string() ? parseResolution(r->get<std::string>()) : std::nullopt;
@@ -155,6 +178,7 @@ engine::PlayerChoices playerChoices(const DesktopConfig& config, const ControlsC
     c.vsync = config.vsync;
     c.showFrameRate = config.showFrameRate;
     c.shadows = config.shadows;
+    c.renderScale = config.renderScale;
     c.screenShake = config.screenShake;
     c.subtitles = config.subtitles;
     c.cameraSensitivity = controls.look.sensitivity;
@@ -170,6 +194,8 @@ bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& c
                      {"vsync", config.vsync},
                      {"frameRate", config.showFrameRate},
                      {"shadows", shadowQualityName(config.shadows)},
+                     {"renderScale", config.renderScale == engine::autoRenderScale
+                                         ? nlohmann::json("auto") : nlohmann::json(config.renderScale)},
                      {"screenShake", config.screenShake}}},
         {"pauseOnFocusLoss", config.pauseOnFocusLoss},
         {"subtitles", config.subtitles},

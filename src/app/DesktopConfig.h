@@ -19,6 +19,7 @@ struct DesktopConfig {
     bool vsync = true;
     bool showFrameRate = false;
     engine::ShadowQuality shadows = engine::ShadowQuality::High;
+    int renderScale = engine::autoRenderScale;  // per cent of the window's sides the 3D view is drawn at, or auto
     bool screenShake = true;  // the camera shakes on big hits and explosions
     bool pauseOnFocusLoss = true;
     bool subtitles = true;  // cutscene subtitles
@@ -32,7 +33,8 @@ std::filesystem::path defaultConfigFile();
 
 // Reads the file:
 //   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true, "frameRate": false,
-//                "shadows": "high", "screenShake": true}, "pauseOnFocusLoss": true, "subtitles": true,
+//                "shadows": "high", "renderScale": "auto", "screenShake": true}, "pauseOnFocusLoss": true,
+//    "subtitles": true,
 //    "controls": {...}}
 // (the controls as `readControls` reads them). A missing file gives the defaults. Each problem is reported on
 // `err` naming the file and the key, and that key keeps its default; a file that is not JSON gives the
@@ -46,7 +48,12 @@ bool saveDesktopConfig(const std::filesystem::path& file, const DesktopConfig& c
 std::optional<engine::ShadowQuality> parseShadowQuality(const std::string& text);
 std::string shadowQualityName(engine::ShadowQuality quality);
 
-// The player's choices as the game's menus see them: the file's display, frame-rate counter, shadows, screen
+// "auto", or a whole percentage from 50 to 100 (`engine::autoRenderScale` for auto).
+std::optional<int> parseRenderScale(const std::string& text);
+std::string renderScaleName(int scale);
+
+// The player's choices as the game's menus see them: the file's display, frame-rate counter, shadows, render
+// scale, screen
 // shake and subtitles, and the look of `controls` (the running ones).
 engine::PlayerChoices playerChoices(const DesktopConfig& config, const ControlsConfig& controls);
 

@@ -21,6 +21,7 @@
 #include "platform/input/InputFeed.h"
 #include "platform/input/GamepadSource.h"
 #include "platform/input/TouchInput.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Ui.h"
 #include "player/AimBehaviour.h"
 #include "ui/UIManager.h"
@@ -232,7 +233,7 @@ void Pilot::play(engine::Engine& engine) {
         case game::PilotAction::Follow: return follow(engine, hint->target.get(), hint->radius);
         case game::PilotAction::Defuse: return defuse(engine);
         case game::PilotAction::Fly:
-            if (hint->target) return fly(hint->target->transform().position(), hint->radius);
+            if (hint->target) return fly(engine, hint->target->transform().position(), hint->radius);
             return holdStill();
         case game::PilotAction::Drive: return drive(engine, hint->target.get());
         case game::PilotAction::Ride: return ride(engine, hint->target.get());
@@ -310,8 +311,9 @@ bool Pilot::dialogueShowing() const {
 
 // Takes off (the fly button), climbs to clear the landing point, crosses to it with the stick along the camera,
 // sinks over it and switches flight off just above it to drop the last metre; on the ground within `radius`
-// it waits. Landed off the mark, it takes off again.
-void Pilot::fly(const Vec3& point, float radius) {
+// it waits. Landed off the mark, it takes off again. Below the clearance a wall in the way is climbed straight
+// up rather than pushed against: under a roof edge the push would hold the hero to the facade.
+void Pilot::fly(engine::Engine& engine, const Vec3& point, float radius) {
     const Vec3 here = heroPosition();
     const float across = glm::length(flat(point - here));
     const float above = here.y - point.y;
@@ -329,6 +331,10 @@ void Pilot::fly(const Vec3& point, float radius) {
         holdStill();
         return tap(GamepadButton::East);
     }
+    if (!over && above < flyClearance && wallAhead(engine, point - here)) {
+        pad_->release(GamepadButton::RightShoulder);
+        return push(point - here, 0.0f);
+    }
     // Slow down near the point so the drag stops the hero over it.
     push(point - here, over ? 0.0f : std::min(1.0f, across / 8.0f + 0.2f));
     if (across > 20.0f) pad_->press(GamepadButton::RightShoulder);
@@ -336,6 +342,19 @@ void Pilot::fly(const Vec3& point, float radius) {
 }
 
 bool Pilot::flying() const { return flight_ && flight_->fly; }
+
+// Whether a collider other than the hero stands within a couple of metres of his chest, flat along `toward`.
+bool Pilot::wallAhead(engine::Engine& engine, const Vec3& toward) const {
+    constexpr float reach = 2.0f;
+    constexpr float chestHeight = 1.1f;
+    auto* physics = engine.system<engine::PhysicsWorld>();
+    const Vec3 direction = flat(toward);
+    if (!physics || glm::length(direction) < 1e-4f) return false;
+    const std::uint32_t notTheHero = engine::PhysicsWorld::defaultQueryLayers & ~engine.project().layers.mask({"Player"});
+    return physics->raycast(heroPosition() + Vec3{0, chestHeight, 0}, glm::normalize(direction), reach, notTheHero,
+                            engine::TriggerInteraction::Ignore)
+        .has_value();
+}
 
 void Pilot::refreshEnemies(engine::Engine& engine, const engine::SceneObject* group) {
     const double now = engine.time().time;

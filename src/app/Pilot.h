@@ -74,7 +74,8 @@ private:
     void defeat(engine::Engine& engine, const engine::SceneObject* group);
     void talk(engine::Engine& engine);
     bool dialogueShowing() const;
-    void fly(const engine::Vec3& point, float radius);
+    void fly(engine::Engine& engine, const engine::Vec3& point, float radius);
+    bool wallAhead(engine::Engine& engine, const engine::Vec3& toward) const;
     bool flying() const;
     void refreshEnemies(engine::Engine& engine, const engine::SceneObject* group);
     game::Enemy* nearestEnemy() const;

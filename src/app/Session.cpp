@@ -108,8 +108,8 @@ void Session::beforeFrame() {
     if (scriptPlayer_) scriptPlayer_->beforeFrame(frame);
 }
 
-void Session::afterFrame(double whole) {
-    if (!options_.perfReport.empty()) frameTimes_.add(engine_.lastFrameTimes(), whole);
+void Session::afterFrame(double whole, std::optional<float> renderScale) {
+    if (!options_.perfReport.empty()) frameTimes_.add(engine_.lastFrameTimes(), whole, renderScale);
     if (engine_.tracing() && engine_.time().frameCount % hashEvery == 0)
         engine_.trace("state", {{"hash", engine::stateHashText(engine_)}});
 }

@@ -27,8 +27,9 @@ public:
     // `controls` are the run's, written into a recording.
     void attach(engine::InputFeed& feed, bool typeScript, const ControlsConfig& controls);
     void beforeFrame();
-    // `whole` is the frame's wall-clock time as the player saw it.
-    void afterFrame(double whole);
+    // `whole` is the frame's wall-clock time as the player saw it; `renderScale` the scale its 3D view was
+    // drawn at, none headless.
+    void afterFrame(double whole, std::optional<float> renderScale = std::nullopt);
     // False when the report or the recording cannot be finished (said on `err`).
     bool finish(std::ostream& err);
 

@@ -35,6 +35,7 @@ void saveChangedChoices(ControlsMenu& menu, const engine::PlayerChoices& before,
             if (before.vsync != now.vsync) saved.vsync = now.vsync;
             if (before.showFrameRate != now.showFrameRate) saved.showFrameRate = now.showFrameRate;
             if (before.shadows != now.shadows) saved.shadows = now.shadows;
+            if (before.renderScale != now.renderScale) saved.renderScale = now.renderScale;
             if (before.screenShake != now.screenShake) saved.screenShake = now.screenShake;
             if (before.subtitles != now.subtitles) saved.subtitles = now.subtitles;
         },
@@ -77,9 +78,10 @@ int runWindowed(engine::Engine& engine, const Options& options, Session& session
         return 1;
     }
     engine::CameraSystem* cameras = engine.system<engine::CameraSystem>();
-    // The shadows and the shake as this run shows them; the options screen changes both at once.
+    // The shadows, the render scale and the shake as this run shows them; the options screen changes them at once.
     const auto applyLooks = [renderer, cameras](const engine::PlayerChoices& c) {
         renderer->setShadowQuality(c.shadows);
+        renderer->setRenderScale(c.renderScale);
         if (cameras) cameras->setShakeEnabled(c.screenShake);
     };
     if (auto* audio = engine.system<engine::AudioSystem>()) audio->replaceDevice(engine::openSoundDevice(engine.log()));
@@ -104,6 +106,7 @@ int runWindowed(engine::Engine& engine, const Options& options, Session& session
     shown.fullscreen = window.fullscreen;
     shown.vsync = window.vsync;
     shown.shadows = options.shadows.value_or(config.shadows);
+    shown.renderScale = options.renderScale.value_or(config.renderScale);
     shown.screenShake = options.screenShake.value_or(config.screenShake);
     applyLooks(shown);
     if (preferences) {
@@ -118,7 +121,7 @@ int runWindowed(engine::Engine& engine, const Options& options, Session& session
     loop.replaying = !options.replayFile.empty();
     loop.attachInput = [&](engine::InputFeed& feed) { session.attach(feed, false, controls); };
     loop.beforeFrame = [&] { session.beforeFrame(); };
-    loop.afterFrame = [&](double whole) { session.afterFrame(whole); };
+    loop.afterFrame = [&](double whole, float renderScale) { session.afterFrame(whole, renderScale); };
     const int status = engine::runFrameLoop(engine, *renderer, loop, err);
     if (preferences) preferences->setListener({});
     return session.finish(err) ? status : 1;

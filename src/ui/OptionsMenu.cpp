@@ -28,6 +28,19 @@ const char* shadowName(ShadowQuality q) {
     return "";
 }
 
+// The render-scale slider's steps: the fixed scales from the smallest, then Auto. A scale set elsewhere
+// (the command line, the configuration file) shows on the nearest step at or above it.
+int renderScaleStep(int scale) {
+    if (scale == autoRenderScale) return static_cast<int>(offeredRenderScales.size());
+    const auto at = std::lower_bound(offeredRenderScales.begin(), offeredRenderScales.end(), scale);
+    return static_cast<int>(std::min<std::ptrdiff_t>(at - offeredRenderScales.begin(), offeredRenderScales.size() - 1));
+}
+
+int renderScaleAtStep(int step) {
+    return step >= static_cast<int>(offeredRenderScales.size()) ? autoRenderScale
+                                                                 : offeredRenderScales[static_cast<std::size_t>(std::max(0, step))];
+}
+
 }  // namespace
 
 void OptionsMenu::awake() { preferences_ = engine().system<Preferences>(); }
@@ -55,6 +68,12 @@ void OptionsMenu::Refresh() {
         s->maxValue = static_cast<float>(ShadowQuality::High);
         s->setValueWithoutNotify(static_cast<float>(c.shadows));
     }
+    if (Slider* s = renderScale.get()) {
+        s->wholeNumbers = true;
+        s->minValue = 0;
+        s->maxValue = static_cast<float>(offeredRenderScales.size());
+        s->setValueWithoutNotify(static_cast<float>(renderScaleStep(c.renderScale)));
+    }
     for (auto [toggle, on] : {std::pair{fullscreen.get(), c.fullscreen}, std::pair{vsync.get(), c.vsync},
                               std::pair{frameRate.get(), c.showFrameRate}, std::pair{screenShake.get(), c.screenShake},
                               std::pair{subtitles.get(), c.subtitles}, std::pair{invertX.get(), c.invertX},
@@ -76,6 +95,9 @@ void OptionsMenu::Apply() {
             c.shadows = static_cast<ShadowQuality>(std::clamp(static_cast<int>(std::lround(s->value())),
                                                               static_cast<int>(ShadowQuality::Off),
                                                               static_cast<int>(ShadowQuality::High)));
+        // Only a moved slider changes the scale: a value between the steps, set elsewhere, stays as it is.
+        if (const Slider* s = renderScale.get(); s && static_cast<int>(std::lround(s->value())) != renderScaleStep(c.renderScale))
+            c.renderScale = renderScaleAtStep(static_cast<int>(std::lround(s->value())));
         for (auto [toggle, choice] : {std::pair{fullscreen.get(), &c.fullscreen}, std::pair{vsync.get(), &c.vsync},
                                       std::pair{frameRate.get(), &c.showFrameRate},
                                       std::pair{screenShake.get(), &c.screenShake},
@@ -95,6 +117,8 @@ void OptionsMenu::showLabels() {
     const PlayerChoices& c = preferences_->choices();
     if (Text* label = resolutionLabel.get()) label->text = std::to_string(c.width) + " x " + std::to_string(c.height);
     if (Text* label = shadowsLabel.get()) label->text = shadowName(c.shadows);
+    if (Text* label = renderScaleLabel.get())
+        label->text = c.renderScale == autoRenderScale ? "Auto" : std::to_string(c.renderScale) + " %";
     if (Text* label = cameraSensitivityLabel.get()) {
         char value[16];
         std::snprintf(value, sizeof value, "%.1f", c.cameraSensitivity);
@@ -112,7 +136,8 @@ void OptionsMenu::describe(TypeBuilder<OptionsMenu>& t) {
     t.field("resolution", &OptionsMenu::resolution).field("resolutionLabel", &OptionsMenu::resolutionLabel)
         .field("fullscreen", &OptionsMenu::fullscreen).field("vsync", &OptionsMenu::vsync)
         .field("frameRate", &OptionsMenu::frameRate).field("shadows", &OptionsMenu::shadows)
-        .field("shadowsLabel", &OptionsMenu::shadowsLabel).field("screenShake", &OptionsMenu::screenShake)
+        .field("shadowsLabel", &OptionsMenu::shadowsLabel).field("renderScale", &OptionsMenu::renderScale)
+        .field("renderScaleLabel", &OptionsMenu::renderScaleLabel).field("screenShake", &OptionsMenu::screenShake)
         .field("subtitles", &OptionsMenu::subtitles)
         .field("cameraSensitivity", &OptionsMenu::cameraSensitivity)
         .field("cameraSensitivityLabel", &OptionsMenu::cameraSensitivityLabel)

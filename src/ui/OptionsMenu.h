@@ -16,11 +16,12 @@ template <class T> class TypeBuilder;
 namespace game {
 
 // The options screen's desktop side: the window's size, fullscreen, vsync and frame-rate counter, the
-// shadows and the camera's shake, subtitles, and how the camera turns, read from and written to the player's
-// preferences (the program applies and saves every change at once). The audio rows on the same screen belong
-// to its AudioSetting. `resolution` is a slider of whole steps over the offered sizes, named on
-// `resolutionLabel`; `shadows` steps Off, Low, High, named on `shadowsLabel`; `controlsButton` opens the
-// window's controls menu and is hidden where there is none.
+// shadows, the render scale and the camera's shake, subtitles, and how the camera turns, read from and
+// written to the player's preferences (the program applies and saves every change at once). The audio rows
+// on the same screen belong to its AudioSetting. `resolution` is a slider of whole steps over the offered
+// sizes, named on `resolutionLabel`; `shadows` steps Off, Low, High, named on `shadowsLabel`; `renderScale`
+// steps 50 %, 70 %, 85 %, 100 %, Auto, named on `renderScaleLabel`; `controlsButton` opens the window's
+// controls menu and is hidden where there is none.
 class OptionsMenu : public engine::Component {
 public:
     engine::Ref<engine::Slider> resolution;
@@ -30,6 +31,8 @@ public:
     engine::Ref<engine::Toggle> frameRate;
     engine::Ref<engine::Slider> shadows;
     engine::Ref<engine::Text> shadowsLabel;
+    engine::Ref<engine::Slider> renderScale;
+    engine::Ref<engine::Text> renderScaleLabel;
     engine::Ref<engine::Toggle> screenShake;
     engine::Ref<engine::Toggle> subtitles;
     engine::Ref<engine::Slider> cameraSensitivity;

@@ -39,11 +39,14 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
     EXPECT_TRUE(none.subtitles);
     EXPECT_FALSE(none.showFrameRate);
     EXPECT_EQ(none.shadows, engine::ShadowQuality::High);
+    EXPECT_EQ(none.renderScale, engine::autoRenderScale);
     EXPECT_TRUE(none.screenShake);
     const app::DesktopConfig c = f.load(
         R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false, "frameRate": true,
-                        "shadows": "low", "screenShake": false}, "pauseOnFocusLoss": false, "subtitles": false})");
+                        "shadows": "low", "renderScale": 70, "screenShake": false}, "pauseOnFocusLoss": false,
+            "subtitles": false})");
     EXPECT_EQ(c.shadows, engine::ShadowQuality::Low);
+    EXPECT_EQ(c.renderScale, 70);
     EXPECT_FALSE(c.screenShake);
     EXPECT_EQ(c.width, 1920);
     EXPECT_EQ(c.height, 1080);
@@ -57,6 +60,30 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
     std::ostringstream err;
     ASSERT_TRUE(app::saveDesktopConfig(f.path, c, err)) << err.str();
     EXPECT_EQ(app::loadDesktopConfig(f.path, err), c);
+}
+
+TEST(DesktopConfig, TheRenderScaleIsAutoInAnOlderFileAndReadsBackAsSaved) {
+    ConfigFile f;
+    const app::DesktopConfig old = f.load(R"({"display": {"resolution": "1600x900", "shadows": "off"}})");
+    EXPECT_EQ(old.renderScale, engine::autoRenderScale);
+    EXPECT_EQ(old.width, 1600);
+    EXPECT_EQ(f.err.str(), "") << "a file from before the setting is no problem";
+    for (int scale : {engine::autoRenderScale, 50, 85, 100}) {
+        app::DesktopConfig c;
+        c.renderScale = scale;
+        std::ostringstream err;
+        ASSERT_TRUE(app::saveDesktopConfig(f.path, c, err)) << err.str();
+        EXPECT_EQ(app::loadDesktopConfig(f.path, err).renderScale, scale);
+        EXPECT_EQ(err.str(), "");
+    }
+    for (const char* bad : {R"("huge")", "30", "101", "true", R"("70.5")"}) {
+        std::ostringstream err;
+        std::ofstream(f.path) << R"({"display": {"renderScale": )" << bad << "}}";
+        EXPECT_EQ(app::loadDesktopConfig(f.path, err).renderScale, engine::autoRenderScale) << bad;
+        EXPECT_NE(err.str().find(R"(config.json: display.renderScale: expected "auto" or a percentage from 50 to 100)"),
+                  std::string::npos)
+            << err.str();
+    }
 }
 
 TEST(DesktopConfig, ReportsEachBadKeyWithTheFileAndKeepsItsDefault) {
@@ -154,7 +181,7 @@ TEST(DisplayOptions, OverrideTheFileForOneRun) {
     std::ostringstream out, err;
     const app::ParseResult r = app::parseArguments(
         {"--fullscreen", "--resolution", "800x600", "--vsync", "off", "--screenshot", "a.png", "--screenshot-frame", "9",
-         "--shadows", "off", "--screen-shake", "off"},
+         "--shadows", "off", "--screen-shake", "off", "--render-scale", "70"},
         out, err);
     ASSERT_TRUE(r.options) << err.str();
     EXPECT_EQ(r.options->fullscreen, true);
@@ -164,9 +191,12 @@ TEST(DisplayOptions, OverrideTheFileForOneRun) {
     EXPECT_EQ(r.options->screenshotFrame, 9);
     EXPECT_EQ(r.options->shadows, engine::ShadowQuality::Off);
     EXPECT_EQ(r.options->screenShake, false);
+    EXPECT_EQ(r.options->renderScale, 70);
+    EXPECT_EQ(app::parseArguments({"--render-scale", "auto"}, out, err).options->renderScale, engine::autoRenderScale);
     const app::ParseResult plain = app::parseArguments({}, out, err);
     EXPECT_FALSE(plain.options->fullscreen) << "unset: the file decides";
     EXPECT_FALSE(plain.options->vsync);
+    EXPECT_FALSE(plain.options->renderScale);
 }
 
 TEST(DisplayOptions, ScriptedRunsTypeKeysAndSaveSeveralScreenshots) {
@@ -196,6 +226,8 @@ TEST(DisplayOptions, RejectsMalformedValues) {
         {{"--vsync", "maybe"}, "on or off"},
         {{"--shadows", "ultra"}, "high, low or off"},
         {{"--screen-shake", "yes"}, "on or off"},
+        {{"--render-scale", "49"}, "auto or a percentage from 50 to 100"},
+        {{"--render-scale", "0.7"}, "auto or a percentage from 50 to 100"},
         {{"--windowed", "--fullscreen"}, "cannot be used together"},
         {{"--screenshot-frame", "0"}, "frame number from 1"},
         {{"--headless", "--screenshot", "a.png"}, "needs the window"},

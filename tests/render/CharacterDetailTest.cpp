@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/graphics/Mesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/CharacterDetail.h"
 #include "render/Pixels.h"
@@ -19,9 +20,8 @@ TEST(CharacterDetail, TheLevelFollowsTheSizeOnScreenAndHoldsBetweenItsThresholds
     };
     // One character walking away and coming back: each change waits for the far side of its threshold.
     const std::vector<Step> walk = {
-        {200, DetailLevel::Near}, {45, DetailLevel::Near}, {39, DetailLevel::Far},  {49, DetailLevel::Far},
-        {11, DetailLevel::Far},   {9, DetailLevel::Tiny},  {12, DetailLevel::Tiny}, {13, DetailLevel::Far},
-        {51, DetailLevel::Near},  {3, DetailLevel::Tiny},  {300, DetailLevel::Near},
+        {200, DetailLevel::Near}, {45, DetailLevel::Near}, {39, DetailLevel::Far}, {49, DetailLevel::Far},
+        {3, DetailLevel::Far},    {51, DetailLevel::Near}, {300, DetailLevel::Near},
     };
     DetailLevel level = DetailLevel::Near;
     for (const Step& s : walk) {
@@ -75,21 +75,22 @@ int differingPixels(const Frame& a, const Frame& b) {
     return n;
 }
 
-// Up close a character looks exactly as its parts do on their own, also after a trip far off and back; a few
-// pixels tall it is sent with far fewer triangles than its parts alone.
-TEST(CharacterDetail, ANearCharacterLooksAsItsPartsDoAloneAndATinyOneIsCheaper) {
+// A character's parts are drawn as they would be on their own, near and far off (where its round parts, a few
+// pixels across, have the fewest facets), also after a trip far off and back.
+TEST(CharacterDetail, ACharactersPartsAreDrawnAsTheyWouldBeAlone) {
     CharacterWindow alone, character;
     for (CharacterWindow* w : {&alone, &character}) w->renderer.setShadowQuality(ShadowQuality::Off);
     alone.load(street(0, false));
     character.load(street(0, true));
     const Frame reference = alone.frame();
     ASSERT_EQ(differingPixels(reference, character.frame()), 0);
+    const std::size_t nearTriangles = character.renderer.trianglesSent();
 
     alone.find("Figure")->transform().setPosition({0, 0, 80});
     character.find("Figure")->transform().setPosition({0, 0, 80});
-    alone.frame();
-    character.frame();
-    EXPECT_LT(character.renderer.trianglesSent() * 3, alone.renderer.trianglesSent()) << "the ground is 12 triangles";
+    EXPECT_EQ(differingPixels(alone.frame(), character.frame()), 0);
+    EXPECT_EQ(character.renderer.trianglesSent(), alone.renderer.trianglesSent());
+    EXPECT_LT(character.renderer.trianglesSent() * 3, nearTriangles) << "the ground is 12 triangles";
 
     character.find("Figure")->transform().setPosition({0, 0, 0});
     EXPECT_EQ(differingPixels(reference, character.frame()), 0) << "back near, it is drawn in full again";
@@ -113,6 +114,24 @@ TEST(CharacterDetail, AFarCharactersShadowIsTheBlobAlone) {
     EXPECT_EQ(differingPixels(highFrame, lowFrame), 0);
     high.renderer.setShadowQuality(ShadowQuality::Off);
     EXPECT_GT(differingPixels(highFrame, high.frame()), 5) << "the blob is drawn";
+}
+
+// A near character's flattened shadow goes part by part: a part a pixel or two across on screen casts the
+// shadow of its six-sided mesh, a larger one that of its coarse mesh.
+TEST(CharacterDetail, ATinyPartCastsTheShadowOfItsFewestFacets) {
+    CharacterWindow high, off;
+    high.renderer.setShadowQuality(ShadowQuality::High);
+    off.renderer.setShadowQuality(ShadowQuality::Off);
+    json scene = street(0, true);
+    scene["objects"][3]["children"] = json::array({part("Body", "Capsule", {0, 1.15f, 0}, {0.6f, 0.4f, 0.4f}, {0.2f, 0.3f, 0.8f}),
+                                                   part("Hand", "Sphere", {0.4f, 1, 0}, {0.08f, 0.08f, 0.08f}, {0.9f, 0.7f, 0.55f})});
+    high.load(scene);
+    off.load(scene);
+    for (int i = 0; i < 2; ++i) high.frame(), off.frame();  // the shadows find the ground in the first frame
+    const auto triangles = [](const std::shared_ptr<const Mesh>& mesh) { return mesh->indices.size() / 3; };
+    const auto capsule = sharedPrimitive({PrimitiveType::Capsule}), sphere = sharedPrimitive({PrimitiveType::Sphere});
+    EXPECT_EQ(high.renderer.trianglesSent() - off.renderer.trianglesSent(),
+              triangles(capsule->coarse) + triangles(sphere->coarse->coarse));
 }
 
 }  // namespace

@@ -49,6 +49,31 @@ TEST(FrameLoop, F3ShowsTheFrameRateAndF12SavesAScreenshot) {
     EXPECT_GT(overlay, 10) << "the yellow frame-rate text at the top centre";
 }
 
+// Every reading of the loop's clock is 30 ms on from the last: every frame is over the budget.
+TEST(FrameLoop, TheAutomaticRenderScaleFollowsSlowFramesButHoldsInScriptedRunsAndForScreenshots) {
+    using namespace std::chrono;
+    static std::atomic<steady_clock::rep> clockTicks;
+    TempDir dir;
+    for (const char* run : {"played", "scripted", "with a screenshot"}) {
+        const std::string kind = run;
+        clockTicks = 0;
+        WindowedEngine e;
+        FrameLoopSettings loop;
+        loop.frames = 120;
+        loop.clock = [] { return steady_clock::time_point(steady_clock::duration(clockTicks += duration_cast<steady_clock::duration>(milliseconds(30)).count())); };
+        if (kind == "scripted") loop.script = {{1, KeyCode::W, true}};
+        if (kind == "with a screenshot") loop.screenshots = {{120, dir.path / "shot.png"}};
+        std::ostringstream err;
+        ASSERT_EQ(runFrameLoop(e, e.renderer, loop, err), 0) << err.str();
+        if (kind == "played")
+            EXPECT_LT(e.renderer.renderScale(), 1.0f) << run;
+        else
+            EXPECT_FLOAT_EQ(e.renderer.renderScale(), 1.0f) << run << ": the pictures stay the same each time";
+        e.renderer.setRenderScale(70);
+        EXPECT_FLOAT_EQ(e.renderer.renderScale(), 0.7f) << run << ": a fixed scale always applies";
+    }
+}
+
 // The loop's clock stands still but for the 0.4 s the window spends out of focus, so the game time of the
 // frames after must be exactly what they had before. SDL's timer only brings the focus back while the loop waits.
 TEST(FrameLoop, TheTimeOutOfFocusIsNotGameTime) {

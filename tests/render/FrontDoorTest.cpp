@@ -30,13 +30,15 @@ const Screen screens[] = {
     {"consent", "--input-script '1:F5:up'", 10, 250, 520},
     {"menu", "--scene MainMenu --set-int Cash=1250 --input-script '1:F5:up'", 80, 360, 900},
     {"levels", "--scene LevelSelection --set-int UnlockLevel1=1 --input-script '1:F5:up'", 20, 420, 700},
-    // Opened from the menu, eight rows down to the shadows, one step lower, and the screen shake switched off.
+    // Opened from the menu, eight rows down to the shadows, one step lower, one row down to the render scale, one
+    // step lower, and the screen shake below it switched off.
     {"options",
      "--scene MainMenu --input-script '50:DownArrow:down 52:DownArrow:up 54:DownArrow:down 56:DownArrow:up "
      "60:Return:down 62:Return:up 66:DownArrow:down 68:DownArrow:up 70:DownArrow:down 72:DownArrow:up "
      "74:DownArrow:down 76:DownArrow:up 78:DownArrow:down 80:DownArrow:up 82:DownArrow:down 84:DownArrow:up "
      "86:DownArrow:down 88:DownArrow:up 90:DownArrow:down 92:DownArrow:up 94:DownArrow:down 96:DownArrow:up "
-     "100:LeftArrow:down 102:LeftArrow:up 104:DownArrow:down 106:DownArrow:up 110:Return:down 112:Return:up'",
+     "100:LeftArrow:down 102:LeftArrow:up 104:DownArrow:down 106:DownArrow:up 108:LeftArrow:down 110:LeftArrow:up "
+     "112:DownArrow:down 114:DownArrow:up 118:Return:down 120:Return:up'",
      130, 450, 300},
     {"pause", "--scene Sandbox --input-script '30:Escape:down 32:Escape:up'", 60, 250, 280},
 };
@@ -160,12 +162,13 @@ TEST_F(FrontDoorScreens, TheOptionsAndThePauseMenuOpenFromTheKeyboard) {
     }
 }
 
-TEST_F(FrontDoorScreens, TheOptionsKeepTheShadowAndShakeChoicesAtOnce) {
+TEST_F(FrontDoorScreens, TheOptionsKeepTheShadowRenderScaleAndShakeChoicesAtOnce) {
     for (const char* size : {"1280x720", "1920x1080"}) {
         const std::string& text = configs_.at(std::string("options") + size);
         ASSERT_FALSE(text.empty()) << size << ": each change is saved while the game runs";
         const auto config = nlohmann::json::parse(text);
         EXPECT_EQ(config["display"]["shadows"], "low") << size;
+        EXPECT_EQ(config["display"]["renderScale"], 100) << size << ": one step down from Auto";
         EXPECT_EQ(config["display"]["screenShake"], false) << size;
     }
 }

@@ -1,6 +1,7 @@
 // How the game looks, from the real program's screenshots under a virtual display: the Gameplay scene at the
 // first level's start and the hero in flight show a varied picture with the hero in it and his shadow on the
-// ground, and an explosion fills the middle of the view with fire.
+// ground, an explosion fills the middle of the view with fire, and at half the render scale the first level
+// shows the same picture, a little soft, under the same sharp HUD.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +87,43 @@ TEST(Look, TheHeroInFlightStaysInViewAboveHisShadow) {
     ASSERT_EQ(f.width, 1280);
     EXPECT_GT(f.distinctColours(), 1000u);
     EXPECT_GT(heroPixels(f), 400) << "the hero in the middle of the view";
+}
+
+TEST(Look, AtHalfTheRenderScaleTheSceneIsTheSameAndTheHudTextAsSharp) {
+    TempDir dir;
+    const std::string start = "--scene Gameplay --set-int Level=0 --input-script 61:W:up --render-scale ";
+    const Frame full = shoot(start + "100", dir, 60), half = shoot(start + "50", dir, 60);
+    ASSERT_EQ(full.width, 1280);
+    ASSERT_EQ(half.width, 1280) << "scaled up to the whole window";
+
+    int hero = 0, heroInBoth = 0;
+    long difference = 0;
+    for (int y = 0; y < full.height; ++y)
+        for (int x = 0; x < full.width; ++x) {
+            const Rgb a = full.at(x, y), b = half.at(x, y);
+            difference += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+            if (!heroColour(a) || y < full.height * 4 / 10 || y > full.height * 7 / 10) continue;
+            ++hero;
+            heroInBoth += heroColour(b);
+        }
+    ASSERT_GT(hero, 600) << "the hero in the lower middle";
+    EXPECT_GT(heroInBoth, hero * 85 / 100) << "the hero's pixels where they were";
+    const double meanDifference = static_cast<double>(difference) / (full.width * full.height * 3);
+    EXPECT_LT(meanDifference, 8) << "the same colours, only softer edges";
+
+    // The goal's white text at the top: every pixel the full-scale frame draws in the text's own white (the
+    // glyphs' solid insides; their edges blend with what is behind) is drawn the same at half scale, as the HUD
+    // is drawn at the window's size over the scaled view.
+    int text = 0, textDifferent = 0;
+    for (int y = 60; y < 100; ++y)
+        for (int x = 400; x < 880; ++x) {
+            const Rgb a = full.at(x, y), b = half.at(x, y);
+            if (a.r < 255 || a.g < 255 || a.b < 255) continue;
+            ++text;
+            textDifferent += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    EXPECT_GT(text, 100) << "the goal's text";
+    EXPECT_EQ(textDifferent, 0) << "of " << text << " text pixels";
 }
 
 TEST(Look, AnExplosionFillsTheViewWithFire) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/camera/Camera.h"
+#include "platform/graphics/MeshFilter.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/PostProcessVolume.h"
 #include "platform/render/Gl.h"
@@ -75,6 +76,27 @@ TEST(Renderer, DrawsOneBatchPerMeshAndMaterialKind) {
     EXPECT_GT(f.count([](Rgb c) { return c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; }), 100) << "the red boxes are, in the ambient light";
 }
 
+
+// The fill trusts the batched meshes until some filter's mesh is set or a filter goes: both must still rebatch.
+TEST(Renderer, RebatchesAMeshSetAtRunTimeAndARendererWhoseFilterWent) {
+    SceneWindow w;
+    w.load({{"objects", json::array({camera({0, 0, -10}), object("Left", {-2, 0, 0}, "Box", {1, 0, 0, 1}),
+                                     object("Right", {2, 0, 0}, "Box", {1, 0, 0, 1})})}});
+    const auto red = [](Rgb c) { return c.r > 2 * c.g + 20 && c.r > 2 * c.b + 20; };
+    const Frame boxes = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 1);
+
+    w.find("Right")->getComponent<MeshFilter>()->setMesh(sharedPrimitive({PrimitiveType::Sphere}));
+    const Frame ball = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 2) << "the ball has a batch of its own";
+    EXPECT_LT(ball.count(red), boxes.count(red)) << "a ball covers less than the box it replaced";
+
+    w.destroy(*w.find("Left")->getComponent<MeshFilter>());
+    w.frame();
+    const Frame alone = w.frame();
+    EXPECT_EQ(w.renderer.meshDrawCalls(), 1) << "a renderer without a filter draws nothing";
+    EXPECT_LT(alone.count(red), ball.count(red));
+}
 // A ball small on screen is drawn with the coarse sphere in a draw of its own; near the camera it is fine again.
 TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
     SceneWindow w;
@@ -90,6 +112,24 @@ TEST(Renderer, DrawsRoundMeshesCoarseWhileTheyAreSmallOnScreen) {
     const Frame one = w.frame();
     EXPECT_GT(both.count(green), one.count(green)) << "the far ball is drawn";
     EXPECT_GT(near.count(green), both.count(green));
+}
+
+// The facets a ball is sent with go by its size on screen: in the test window (156 px per metre at a metre's
+// depth) the full sphere until the sphere round its bounds is under 24 px in radius (5.6 m away), the coarse one
+// until its own radius is under 6 px (13 m), the six-sided one beyond.
+TEST(Renderer, SendsABallWithFewerFacetsTheSmallerItIsOnScreen) {
+    const std::shared_ptr<const Mesh> full = sharedPrimitive({PrimitiveType::Sphere});
+    struct Case {
+        float depth;
+        const Mesh* mesh;
+    };
+    for (const Case& c : {Case{5.4f, full.get()}, Case{5.8f, full->coarse.get()}, Case{12.5f, full->coarse.get()},
+                          Case{13.5f, full->coarse->coarse.get()}}) {
+        SceneWindow w;
+        w.load({{"objects", json::array({camera({0, 0, 0}), object("Ball", {0, 0, c.depth}, "Sphere", {0, 1, 0, 1})})}});
+        w.frame();
+        EXPECT_EQ(w.renderer.trianglesSent(), c.mesh->indices.size() / 3) << "at " << c.depth << " m";
+    }
 }
 
 // Looking straight down at a tiled pavement lying on the ground, with a roof slab in the ground's batch: the
@@ -126,9 +166,10 @@ TEST(Renderer, FogFollowsTheDepthAcrossATriangleReachingPastItsStart) {
     }
 }
 
-TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
-    auto blurredPixels = [](float intensity) {
+TEST(Renderer, MotionBlurSmearsAlongTheCameraMotionAtEveryRenderScale) {
+    auto blurredPixels = [](float intensity, int scale) {
         SceneWindow w;
+        w.renderer.setRenderScale(scale);
         json air = {{"name", "Air"},
                     {"components", json::array({{{"type", "RenderSettings"}, {"fog", false}, {"skyColor", {0, 0, 0}},
                                                  {"horizonColor", {0, 0, 0}}},
@@ -142,9 +183,12 @@ TEST(Renderer, MotionBlurSmearsAlongTheCameraMotion) {
         const Frame f = w.frame();
         return f.count([](Rgb c) { return c.r > 30 && c.r < 225; });
     };
-    const int sharp = blurredPixels(0), blurred = blurredPixels(1);
-    EXPECT_LT(sharp, 50) << "a white box on black has hard edges";
-    EXPECT_GT(blurred, 500) << "with blur its edges smear over many pixels";
+    EXPECT_LT(blurredPixels(0, 100), 50) << "a white box on black has hard edges";
+    EXPECT_GT(blurredPixels(1, 100), 500) << "with blur its edges smear over many pixels";
+    // At half scale the scaling up softens the edges a little; the blur still smears them far more.
+    const int sharpHalf = blurredPixels(0, 50), blurredHalf = blurredPixels(1, 50);
+    EXPECT_GT(blurredHalf, 500);
+    EXPECT_GT(blurredHalf, 2 * sharpHalf) << sharpHalf << " soft edge pixels without blur";
 }
 
 TEST(Renderer, ThePanelShowsTextOnADarkPanelInTheMiddle) {

@@ -108,15 +108,17 @@ TEST_F(CameraView, AfterMouseLookSweepsTheLineFromTheCameraToTheHeroIsClear) {
 
 // Every level's first seconds: the opening shot or cutscene (while it holds the controls) and the blends into
 // and out of it. The horizon stays level throughout, and while the shot holds, away from the blends (which
-// start at the follow camera, wherever the hero's surroundings put it), the camera keeps clear of every collider.
+// start at the follow camera, wherever the hero's surroundings put it), the camera keeps clear of every collider
+// and does not look steeply up (up a tower's facade, with the street and the hero out of the picture).
 TEST_F(CameraView, OpeningShotsKeepTheHorizonLevelAndTheCameraClearOfWalls) {
     constexpr float clearance = 1.5f;  // metres from the camera to the nearest collider
     const float maxRoll = std::sin(glm::radians(2.0f));
+    const float maxLookUp = std::sin(glm::radians(20.0f));
     const std::uint32_t notTheHero = PhysicsWorld::defaultQueryLayers & ~e.project().layers.mask({"Player"});
     for (int level = 0; level < 10; ++level) {
         e.prefs().setInt("Level", level);
         e.scenes().loadNow("Gameplay");
-        float worstRoll = 0;
+        float worstRoll = 0, worstLookUp = -1;
         std::string nearWall;
         for (int frame = 0; frame < 14 * 60; ++frame) {
             e.frames(1);
@@ -125,12 +127,15 @@ TEST_F(CameraView, OpeningShotsKeepTheHorizonLevelAndTheCameraClearOfWalls) {
             if (!nearWall.empty() || !e.system<TouchInput>()->suspended() ||
                 e.get<CameraBrain>("Cameras/CarCamera/Main Camera").isBlending())
                 continue;
+            worstLookUp = std::max(worstLookUp, eye.forward().y);
             for (Collider* c : physics().overlapSphere(eye.position(), clearance, notTheHero, TriggerInteraction::Ignore))
                 nearWall = c->object().path() + " at frame " + std::to_string(frame);
         }
         EXPECT_LE(worstRoll, maxRoll) << "level " << level << ": the horizon tilts by "
                                       << glm::degrees(std::asin(worstRoll)) << " degrees";
         EXPECT_EQ(nearWall, "") << "level " << level << ": the shot's camera comes within " << clearance << " m";
+        EXPECT_LE(worstLookUp, maxLookUp) << "level " << level << ": the shot looks up by "
+                                          << glm::degrees(std::asin(worstLookUp)) << " degrees";
     }
 }
 

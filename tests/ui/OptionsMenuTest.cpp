@@ -88,6 +88,31 @@ TEST_F(Options, TheShadowRowStepsOffLowHighAndTheShakeRowFlips) {
     EXPECT_EQ(saved.back().shadows, ShadowQuality::Off) << "the rest as it was";
 }
 
+TEST_F(Options, TheRenderScaleRowStepsThroughTheFixedScalesToAuto) {
+    open();
+    EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/RenderScaleValue").text, "Auto") << "the default";
+    EXPECT_EQ(slider("RenderScale").value(), 4);
+    for (const auto& [value, scale, name] : {std::tuple{0.0f, 50, "50 %"}, std::tuple{2.0f, 85, "85 %"},
+                                             std::tuple{3.0f, 100, "100 %"}, std::tuple{9.0f, autoRenderScale, "Auto"}}) {
+        slider("RenderScale").setValue(value);
+        EXPECT_EQ(prefs->choices().renderScale, scale) << value;
+        EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/RenderScaleValue").text, name) << value;
+    }
+}
+
+TEST_F(Options, ARenderScaleBetweenTheStepsStaysUntilTheRowIsMoved) {
+    PlayerChoices c;
+    c.renderScale = 60;  // from the command line
+    prefs->load(c);
+    open();
+    EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/RenderScaleValue").text, "60 %");
+    EXPECT_EQ(slider("RenderScale").value(), 1) << "shown on the next step up, 70 %";
+    toggle("ScreenShake").setIsOn(false);
+    EXPECT_EQ(saved.back().renderScale, 60) << "another row's change keeps it";
+    slider("RenderScale").setValue(0);
+    EXPECT_EQ(saved.back().renderScale, 50);
+}
+
 TEST_F(Options, AnUnusualWindowSizeIsOfferedAmongTheOthers) {
     PlayerChoices c;
     c.width = 1000;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void FrameTimeLog::add(const FrameTimes& times, double whole) { frames_.push_back({times, whole}); }
+void FrameTimeLog::add(const FrameTimes& times, double whole, std::optional<float> renderScale) {
+    frames_.push_back({times, whole, renderScale});
+}
 
 namespace {
 
@@ -27,6 +29,14 @@ nlohmann::json sumUp(const std::vector<double>& seconds, std::size_t firstFrame)
     };
     return {{"median", at(0.5)}, {"p99", at(0.99)}, {"worst", ms.back()}, {"worstFrame", firstFrame + worst},
             {"mean", total / ms.size()}};
+}
+
+// Median, lowest and highest of the scales, in whole per cents; empty when none was given.
+nlohmann::json scales(const std::vector<int>& percents) {
+    if (percents.empty()) return nlohmann::json::object();
+    std::vector<int> sorted = percents;
+    std::sort(sorted.begin(), sorted.end());
+    return {{"median", sorted[(sorted.size() - 1) / 2]}, {"min", sorted.front()}, {"max", sorted.back()}, {"unit", "%"}};
 }
 
 }  // namespace
@@ -50,8 +60,13 @@ nlohmann::json FrameTimeLog::summary() const {
     phases["present"] = sumUp(pick([](const Frame& f) { return std::max(0.0, f.whole - f.engine.frame); }, 0), 1);
     // The first frame starts every component of the scene loaded before it: a loading time more than a
     // frame's, so the whole frame is summed up without it too.
-    return {{"frames", frames_.size()}, {"unit", "ms"}, {"phases", phases},
-            {"frameAfterFirst", sumUp(pick(whole, 1), 2)}};
+    nlohmann::json report = {{"frames", frames_.size()}, {"unit", "ms"}, {"phases", phases},
+                             {"frameAfterFirst", sumUp(pick(whole, 1), 2)}};
+    std::vector<int> percents;
+    for (const Frame& f : frames_)
+        if (f.renderScale) percents.push_back(static_cast<int>(std::lround(*f.renderScale * 100.0f)));
+    if (!percents.empty()) report["renderScale"] = scales(percents);
+    return report;
 }
 
 void FrameTimeLog::write(const std::filesystem::path& file) const {

@@ -3,11 +3,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/graphics/GroundShadow.h"
+#include "platform/render/RenderScale.h"
 
 namespace engine {
 
 // The player's choices that belong to this desktop rather than to the game's progress: the display, the
-// frame-rate counter, the shadows and the camera's shake, subtitles and how the camera turns.
+// frame-rate counter, the shadows, the render scale and the camera's shake, subtitles and how the camera turns.
 struct PlayerChoices {
     int width = 1280;
     int height = 720;
@@ -15,6 +16,7 @@ struct PlayerChoices {
     bool vsync = true;
     bool showFrameRate = false;
     ShadowQuality shadows = ShadowQuality::High;
+    int renderScale = autoRenderScale;  // a percentage, or autoRenderScale
     bool screenShake = true;
     bool subtitles = true;
     float cameraSensitivity = 1;

@@ -215,8 +215,7 @@ Mesh makePrimitive(const PrimitiveShape& s) {
 
 namespace {
 
-// A character a few pixels tall is drawn with six sides to each round part: still round-ish, at a sixteenth of
-// the triangles.
+// A round part a few pixels across is drawn with six sides: still round-ish, at a sixteenth of the triangles.
 Mesh tinyPrimitive(const PrimitiveShape& s) {
     switch (s.type) {
         case PrimitiveType::Sphere: return makeSphere(s.radius, 6, 4);

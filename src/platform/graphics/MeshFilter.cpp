@@ -18,6 +18,7 @@ const std::shared_ptr<const Mesh>& MeshFilter::mesh() const {
 void MeshFilter::setMesh(std::shared_ptr<const Mesh> mesh) {
     mesh_ = std::move(mesh);
     resolved_ = true;
+    ++meshChanges_;
 }
 
 void MeshFilter::describe(TypeBuilder<MeshFilter>& t) {

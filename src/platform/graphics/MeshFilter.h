@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -14,6 +15,8 @@ class TypeBuilder;
 // (in that order of precedence: set, asset, primitive).
 class MeshFilter : public Component {
 public:
+    ~MeshFilter() override { ++meshChanges_; }
+
     PrimitiveType primitive = PrimitiveType::None;
     Vec3 size{1, 1, 1};
     float radius = 0.5f;
@@ -24,12 +27,17 @@ public:
     // dimensions share one mesh.
     const std::shared_ptr<const Mesh>& mesh() const;
     void setMesh(std::shared_ptr<const Mesh> mesh);
+    // Grows whenever any filter's mesh is set at run time or a filter goes, so a renderer that batched meshes
+    // by their filters can tell that every batched mesh is still the one it saw without reading the filters.
+    static std::uint64_t meshChanges() { return meshChanges_; }
 
     static void describe(TypeBuilder<MeshFilter>& t);
 
 private:
     mutable std::shared_ptr<const Mesh> mesh_;
     mutable bool resolved_ = false;
+    // Engines run on one thread.
+    inline static std::uint64_t meshChanges_ = 0;
 };
 
 }  // namespace engine

@@ -20,10 +20,8 @@ constexpr float shadowReach = 3;
 }  // namespace
 
 DetailLevel chooseDetail(DetailLevel current, float pixels) {
-    auto smallerThan = [&](DetailThreshold t, DetailLevel level) { return pixels < (current >= level ? t.above : t.below); };
-    if (smallerThan(tinyBelowPixels, DetailLevel::Tiny)) return DetailLevel::Tiny;
-    if (smallerThan(farBelowPixels, DetailLevel::Far)) return DetailLevel::Far;
-    return DetailLevel::Near;
+    return pixels < (current == DetailLevel::Far ? farBelowPixels.above : farBelowPixels.below) ? DetailLevel::Far
+                                                                                                : DetailLevel::Near;
 }
 
 void CharacterDetail::clear() {
@@ -40,7 +38,7 @@ std::uint32_t CharacterDetail::add(const GroundShadow& shadow, const MeshRendere
         const auto carried = carried_.find(&shadow);
         characters_.push_back({&shadow, carried == carried_.end() ? DetailLevel::Near : carried->second});
     }
-    parts_.push_back({&renderer, it->second, mesh.bounds.center(), glm::length(mesh.bounds.size()) * 0.5f});
+    parts_.push_back({&renderer.transform(), it->second, mesh.bounds.center(), glm::length(mesh.bounds.size()) * 0.5f});
     return it->second;
 }
 
@@ -48,7 +46,7 @@ void CharacterDetail::update(const Mat4& viewProjection, float focalPixels, floa
     constexpr float huge = std::numeric_limits<float>::max();
     boxes_.assign(characters_.size(), {Vec3(huge), Vec3(-huge)});
     for (const Part& p : parts_) {
-        const Mat4& model = p.renderer->transform().localToWorldMatrix();
+        const Mat4& model = p.transform->localToWorldMatrix();
         const float scale = largestScale(model);
         const Vec3 centre(model * Vec4(p.centre, 1));
         auto& [low, high] = boxes_[p.character];

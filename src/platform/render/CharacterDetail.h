@@ -1,7 +1,7 @@
 #pragma once
-// How finely each character is drawn. The meshes under one GroundShadow (a character or a vehicle) change their
-// level together, chosen each frame from how large the whole stands on screen: a thug across the square keeps
-// his shape with a handful of facets and a blob for a shadow, where his parts one by one would each keep theirs.
+// How each character's shadow is drawn. The meshes under one GroundShadow (a character or a vehicle) change their
+// level together, chosen each frame from how large the whole stands on screen: a thug across the square has a
+// blob for a shadow instead of his parts flattened one by one.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -12,12 +12,12 @@ namespace engine {
 
 class GroundShadow;
 class MeshRenderer;
+class Transform;
 struct Mesh;
 
 enum class DetailLevel : std::uint8_t {
-    Near,  // the parts' own meshes (the coarse ones where a part alone is small), shadow flattened along the sun
+    Near,  // the shadow is the parts flattened along the sun
     Far,   // a round blob for a shadow
-    Tiny,  // round parts with the fewest facets, and the blob
 };
 
 // A level is taken below `below` pixels across and left above `above`: between the two a character keeps the
@@ -25,7 +25,7 @@ enum class DetailLevel : std::uint8_t {
 struct DetailThreshold {
     float below, above;
 };
-inline constexpr DetailThreshold farBelowPixels{40, 50}, tinyBelowPixels{10, 12.5f};
+inline constexpr DetailThreshold farBelowPixels{40, 50};
 
 // The level for a character `pixels` across on screen that had `current` the frame before.
 DetailLevel chooseDetail(DetailLevel current, float pixels);
@@ -56,7 +56,7 @@ public:
 
 private:
     struct Part {
-        const MeshRenderer* renderer;
+        const Transform* transform;  // the part's, looked up once when it is added
         std::uint32_t character;
         Vec3 centre;  // of the mesh's bounds, in the part's space
         float radius;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <ostream>
@@ -63,6 +64,12 @@ private:
     double work_ = 0;
     std::string text_ = "- fps";
 };
+
+// The frame-rate counter's text, with the render scale when the 3D view is drawn below the window's size.
+std::string overlayText(const FrameRate& rate, const Renderer& renderer) {
+    const int percent = static_cast<int>(std::lround(renderer.renderScale() * 100.0f));
+    return percent < 100 ? rate.text() + "  scale " + std::to_string(percent) + " %" : rate.text();
+}
 
 void drawStill(Engine& engine, Renderer& renderer) {
     renderer.render(engine);
@@ -164,6 +171,7 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
     const std::vector<ScriptedKey> script = byFrame(settings.script);
     const std::vector<ScheduledScreenshot> screenshots = byFrame(settings.screenshots);
     const bool fixedFrames = !script.empty() || settings.replaying;
+    const bool scaleHeld = fixedFrames || !screenshots.empty();
     std::size_t nextKey = 0, nextShot = 0;
     for (;;) {
         if (!paused) typeScriptedKeys(script, nextKey, frames + 1, SDL_GetWindowID(renderer.window().handle()));
@@ -182,7 +190,7 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
                 if (e.key.keysym.sym == SDLK_F3) {
                     showFps = !showFps;
                     if (preferences) preferences->change([&](PlayerChoices& c) { c.showFrameRate = showFps; });
-                    renderer.setOverlay(showFps ? rate.text() : "");
+                    renderer.setOverlay(showFps ? overlayText(rate, renderer) : "");
                 } else {
                     screenshotWanted = true;
                 }
@@ -235,7 +243,7 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             }
             if (preferences->choices().showFrameRate != showFps) {
                 showFps = preferences->choices().showFrameRate;
-                renderer.setOverlay(showFps ? rate.text() : "");
+                renderer.setOverlay(showFps ? overlayText(rate, renderer) : "");
             }
         }
         ++frames;
@@ -257,11 +265,15 @@ int runFrameLoop(Engine& engine, Renderer& renderer, const FrameLoopSettings& se
             if (!screenshots.empty()) return 1;
         }
         renderer.window().swap();
-        if (!menuOpen && settings.afterFrame) settings.afterFrame(std::chrono::duration<double>(now() - frameStart).count());
+        if (!menuOpen) {
+            const double seconds = std::chrono::duration<double>(now() - frameStart).count();
+            if (settings.afterFrame) settings.afterFrame(seconds, renderer.renderScale());
+            if (!scaleHeld) renderer.timeFrame(seconds);
+        }
         if (lastShotTaken || (settings.frames && frames >= *settings.frames)) return 0;
         // The game's own time for the frame, without the wait for the display.
         const double work = menuOpen ? 0.0 : engine.lastFrameTimes().frame;
-        if (rate.frame(now(), work) && showFps) renderer.setOverlay(rate.text());
+        if (rate.frame(now(), work) && showFps) renderer.setOverlay(overlayText(rate, renderer));
     }
 }
 

@@ -44,16 +44,20 @@ struct FrameLoopSettings {
     bool replaying = false;
     // Given the feed the window's input goes through, once, before the first frame.
     std::function<void(InputFeed&)> attachInput;
-    // Just before each engine step, and after it with the frame's wall-clock time (step and presenting).
+    // Just before each engine step, and after it with the frame's wall-clock time (step and presenting) and
+    // the render scale its 3D view was drawn at.
     std::function<void()> beforeFrame;
-    std::function<void(double seconds)> afterFrame;
+    std::function<void(double seconds, float renderScale)> afterFrame;
     // The clock that times the frames (the steady clock when unset): a test sets its own to step known times.
     std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 // Runs the engine in real time, one frame per displayed frame, until the window closes or the settings end
 // the run. Keyboard, mouse, touch and game controller events go to the engine's input (see SdlInput). F1
-// opens and closes the settings' menu, F3 shows and hides the frame rate and time, F12 saves a screenshot.
+// opens and closes the settings' menu, F3 shows and hides the frame rate and time (and the render scale when
+// below 100 %), F12 saves a screenshot. The automatic render scale follows the frames' wall-clock times,
+// except in a scripted or replayed run and when screenshots are scheduled: there it stays at 100 %, so the
+// pictures are the same each time.
 // While the menu is open, and while the window is out of focus (if the settings say so), the game stands
 // still; in a scripted run the menu's frames still count, so the script goes on and can close it.
 // Every scheduled screenshot is traced ("screenshot": frame, file, and the traced objects' positions).

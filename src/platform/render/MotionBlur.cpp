@@ -1,7 +1,5 @@
 #include "platform/render/MotionBlur.h"
 
-#include <stdexcept>
-
 namespace engine {
 
 namespace {
@@ -39,41 +37,14 @@ void main() {
 }
 )";
 
-void allocate(GLuint texture, GLint format, GLenum layout, GLenum type, glm::ivec2 size) {
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, layout, type, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
-
 }  // namespace
 
-MotionBlurPass::MotionBlurPass()
-    : shader_("motion blur", blurVertex, blurFragment),
-      emptyArray_(gl::makeVertexArray()),
-      target_(gl::makeFramebuffer()),
-      color_(gl::makeTexture()),
-      depth_(gl::makeTexture()) {}
+MotionBlurPass::MotionBlurPass() : shader_("motion blur", blurVertex, blurFragment), emptyArray_(gl::makeVertexArray()) {}
 
-void MotionBlurPass::begin(glm::ivec2 size) {
-    glBindFramebuffer(GL_FRAMEBUFFER, target_.get());
-    if (size != size_) {
-        size_ = size;
-        allocate(color_.get(), GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, size);
-        // With stencil: the ground shadows mark the pixels they darkened.
-        allocate(depth_.get(), GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, size);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_.get(), 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth_.get(), 0);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            throw std::runtime_error("the motion-blur target is not usable on this OpenGL");
-    }
-    glViewport(0, 0, size.x, size.y);
-}
-
-void MotionBlurPass::finish(const Mat4& viewProjection, const Mat4& previousViewProjection, float intensity) {
+void MotionBlurPass::draw(const SceneTarget& scene, glm::ivec2 window, const Mat4& viewProjection,
+                          const Mat4& previousViewProjection, float intensity) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.x, window.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     shader_.use();
@@ -84,9 +55,9 @@ void MotionBlurPass::finish(const Mat4& viewProjection, const Mat4& previousView
     glUniformMatrix4fv(shader_.uniform("uPreviousViewProjection"), 1, GL_FALSE, &previousViewProjection[0][0]);
     glUniform1f(shader_.uniform("uIntensity"), intensity);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, depth_.get());
+    glBindTexture(GL_TEXTURE_2D, scene.depth());
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, color_.get());
+    glBindTexture(GL_TEXTURE_2D, scene.color());
     glBindVertexArray(emptyArray_.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }

@@ -15,6 +15,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/MotionBlur.h"
 #include "platform/render/SceneRenderer.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/Textures.h"
 #include "platform/render/UiRenderer.h"
 
@@ -49,6 +50,7 @@ Renderer::Renderer(Engine& engine, const WindowSettings& settings)
     font_ = FontAtlas::load(FontAtlas::defaultFont, 40, settings.cacheDirectory);
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     ui_ = std::make_unique<UiRenderer>(*font_);
+    target_ = std::make_unique<SceneTarget>();
     blur_ = std::make_unique<MotionBlurPass>();
     world_.setGroundShadowsDrawn(true);
 }
@@ -67,6 +69,18 @@ std::size_t Renderer::trianglesSent() const { return scene_->trianglesSent(); }
 void Renderer::setShadowQuality(ShadowQuality quality) {
     scene_->setShadowQuality(quality);
     world_.setGroundShadowsDrawn(quality != ShadowQuality::Off);
+}
+
+void Renderer::setRenderScale(int choice) {
+    renderScaleChoice_ = choice == autoRenderScale ? choice : std::clamp(choice, minRenderScale, 100);
+}
+
+float Renderer::renderScale() const {
+    return renderScaleChoice_ == autoRenderScale ? autoScale_.scale() : static_cast<float>(renderScaleChoice_) / 100.0f;
+}
+
+void Renderer::timeFrame(double seconds) {
+    if (renderScaleChoice_ == autoRenderScale) autoScale_.frame(seconds);
 }
 
 void Renderer::setOcclusionCulling(bool on) { scene_->setOcclusionCulling(on); }
@@ -90,8 +104,11 @@ void Renderer::render(Engine& engine) {
     const float blur = world_.motionBlur();
     const bool blurring = camera && blur > 0.001f && havePrevious_;
 
-    if (blurring) {
-        blur_->begin(size);
+    const glm::ivec2 sceneSize = scaledSize(size, renderScale());
+    // Straight into the window at the full scale without blur: no extra pass, the picture as it always was.
+    const bool offscreen = camera && (blurring || sceneSize != size);
+    if (offscreen) {
+        target_->begin(sceneSize);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, size.x, size.y);
@@ -111,7 +128,10 @@ void Renderer::render(Engine& engine) {
         const float focalPixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(camera->fieldOfView) * 0.5f);
         const FrameView frame{projection * view, eye, rotation * math::right, rotation * math::up, focalPixels};
         scene_->draw(world_, frame, lightingOf(world_, settings), engine.log());
-        if (blurring) blur_->finish(frame.viewProjection, previousViewProjection_, blur);
+        if (blurring)
+            blur_->draw(*target_, size, frame.viewProjection, previousViewProjection_, blur);
+        else if (offscreen)
+            target_->drawToWindow(size);
         previousViewProjection_ = frame.viewProjection;
         havePrevious_ = true;
     }

@@ -331,6 +331,10 @@ constexpr float shadowLift = 0.1f;
 // A round mesh whose bounding sphere covers fewer pixels of radius than this is drawn with its coarse version:
 // with half the segments its outline strays from the true one by under a pixel.
 constexpr float coarseBelowPixels = 24;
+// A round mesh whose own radius (round its axis) covers fewer pixels than this is drawn with the fewest facets:
+// six sides stray from the true outline by 0.13 of the radius, under a pixel here as the coarse ones do above.
+// A character's limbs and head are this small well before the whole character is.
+constexpr float tinyPartBelowPixels = 6;
 
 void setMatrix(GLint location, const Mat4& m) { glUniformMatrix4fv(location, 1, GL_FALSE, &m[0][0]); }
 void setVec3(GLint location, const Vec3& v) { glUniform3f(location, v.x, v.y, v.z); }
@@ -369,15 +373,19 @@ struct SceneRenderer::Batch {
     bool emissive = false;
     GLuint textureId = 0;
     std::vector<MeshRenderer*> members;
-    std::vector<std::uint32_t> characters;  // per member: its character in the renderer's detail, or none
+    // Per member, looked up once when the batches are built so the fill does not chase them each frame: its
+    // transform, and its character in the renderer's detail (or none).
+    std::vector<const Transform*> transforms;
+    std::vector<std::uint32_t> characters;
     GpuMesh* coarse = nullptr;  // the mesh's coarse version, or null
     GpuMesh* tiny = nullptr;    // the coarse version's own coarse one, with the fewest facets, or null
     bool solid = false;         // the mesh fills its bounds (a box), so its members can hide what lies behind them
     // The visible members in view: things standing up nearest first (those small on screen in `small`, drawn
-    // with the coarse mesh, and parts of characters tiny on screen in `distant`, drawn with the tiny one), then
+    // with the coarse mesh, and those tinier still in `distant`, drawn with the tiny one), then
     // flat slabs lying on the ground (streets, pavements, the ground itself) highest first, after every batch's
     // standing things.
-    InstanceList standing, small, distant, floor, shadows;
+    // The flattened shadows of characters near enough to have them, those of parts tiny on screen in `tinyShadows`.
+    InstanceList standing, small, distant, floor, shadows, tinyShadows;
     float nearest = 0;      // view depth of the nearest standing instance
     float floorBottom = 0;  // height of the lowest slab's top
     std::vector<Instance> unsorted;
@@ -505,13 +513,15 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
         bindMeshLayout(list->array.get(), *batch->mesh, list->buffer.get());
     for (InstanceList* list : {&batch->small, &batch->shadows})
         bindMeshLayout(list->array.get(), batch->coarse ? *batch->coarse : *batch->mesh, list->buffer.get());
-    if (batch->tiny) bindMeshLayout(batch->distant.array.get(), *batch->tiny, batch->distant.buffer.get());
+    if (batch->tiny)
+        for (InstanceList* list : {&batch->distant, &batch->tinyShadows})
+            bindMeshLayout(list->array.get(), *batch->tiny, list->buffer.get());
     batches_.push_back(std::move(batch));
     return *batches_.back();
 }
 
 void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
-    for (auto& b : batches_) b->members.clear(), b->characters.clear();
+    for (auto& b : batches_) b->members.clear(), b->transforms.clear(), b->characters.clear();
     meshless_.clear();
     detail_.clear();
     std::unordered_map<const Transform*, const GroundShadow*> shadowOf;
@@ -530,6 +540,7 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
         } else {
             Batch& b = batchFor(*mesh, *r, log);
             b.members.push_back(r);
+            b.transforms.push_back(&r->transform());
             const GroundShadow* caster = casterOf(*r);
             b.characters.push_back(caster ? detail_.add(*caster, *r, **mesh) : CharacterDetail::none);
         }
@@ -548,24 +559,29 @@ void SceneRenderer::rebuildBatches(const GraphicsWorld& world, Log& log) {
     batchedVersion_ = world.meshRendererVersion();
 }
 
-bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light) {
+bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light,
+                                  bool checkMeshes) {
     b.unsorted.clear();
     b.standingOrder.clear();
     b.smallOrder.clear();
     b.distantOrder.clear();
     b.floorOrder.clear();
     b.shadows.instances.clear();
+    b.tinyShadows.instances.clear();
     const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
     const Bounds& bounds = b.mesh->mesh->bounds;
     const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
-    const float radius = glm::length(half);
+    // Round meshes are turned about their Y axis, so their half width is their own radius.
+    const float radius = glm::length(half), roundRadius = half.x;
     const Vec4 depthRow = viewDepthRow(view.viewProjection);
     for (std::size_t i = 0; i < b.members.size(); ++i) {
-        MeshRenderer* r = b.members[i];
-        const MeshFilter* f = r->filter();
-        if (!f || f->mesh() != b.mesh->mesh || r->material.emissive != b.emissive || r->material.texture != b.texture)
-            return false;
-        const Mat4& model = r->transform().localToWorldMatrix();
+        const Material& m = b.members[i]->material;
+        if (m.emissive != b.emissive || m.texture != b.texture) return false;
+        if (checkMeshes) {
+            const MeshFilter* f = b.members[i]->filter();
+            if (!f || f->mesh() != b.mesh->mesh) return false;
+        }
+        const Mat4& model = b.transforms[i]->localToWorldMatrix();
         const float scale = largestScale(model);
         const CharacterDetail::Character* character = b.characters[i] == CharacterDetail::none ? nullptr : &detail_[b.characters[i]];
         const GroundShadow* caster = character ? character->shadow : nullptr;
@@ -573,8 +589,13 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
             caster->hasGround()) {
             const Vec3 normal = caster->groundNormal();
             const Mat4 flat = flattening(light.towardsSun, caster->groundPoint() + normal * shadowLift, normal) * model;
-            if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2) && !occlusion_.hides(flat, bounds))
-                b.shadows.instances.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
+            const Vec4 flatCentre = flat * Vec4(centre, 1);
+            if (sphereVisible(frustum, Vec3(flatCentre), radius * scale * 2) && !occlusion_.hides(flat, bounds)) {
+                const float flatDepth = glm::dot(depthRow, flatCentre);
+                const bool tiny = b.tiny && flatDepth > 0 &&
+                                  roundRadius * largestScale(flat) * view.focalPixels < tinyPartBelowPixels * flatDepth;
+                (tiny ? b.tinyShadows : b.shadows).instances.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
+            }
         }
         const Vec4 worldCentre = model * Vec4(centre, 1);
         if (!sphereVisible(frustum, Vec3(worldCentre), radius * scale) || occlusion_.hides(model, bounds)) continue;
@@ -583,13 +604,12 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
         const float depth = glm::dot(depthRow, worldCentre);
         if (liesFlat(extent))
             b.floorOrder.emplace_back(-(worldCentre.y + extent.y), index);
-        else if (b.tiny && character && character->level == DetailLevel::Tiny)
+        else if (b.tiny && depth > 0 && roundRadius * scale * view.focalPixels < tinyPartBelowPixels * depth)
             b.distantOrder.emplace_back(depth, index);
         else if (b.coarse && depth > 0 && radius * scale * view.focalPixels < coarseBelowPixels * depth)
             b.smallOrder.emplace_back(depth, index);
         else
             b.standingOrder.emplace_back(depth, index);
-        const Material& m = r->material;
         b.unsorted.push_back({model, m.color, {m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}});
     }
     // The software renderer skips shading a block of pixels whose depth test fails, so what lies behind or
@@ -642,8 +662,8 @@ void SceneRenderer::offerOccluders(const FrameView& view, const std::array<Vec4,
             }
         };
         // A member whose mesh changed since the batches were built makes the fill rebuild them and start again.
-        for (const MeshRenderer* r : b->members) {
-            const Mat4& model = r->transform().localToWorldMatrix();
+        for (const Transform* t : b->transforms) {
+            const Mat4& model = t->localToWorldMatrix();
             const Vec3 extent = worldHalfExtent(model, half), worldCentre = Vec3(model * Vec4(centre, 1));
             if (column.stack(model, worldCentre, extent)) continue;
             offerColumn();
@@ -656,13 +676,15 @@ void SceneRenderer::offerOccluders(const FrameView& view, const std::array<Vec4,
 void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view, const Lighting& light, Log& log) {
     if (world.meshRendererVersion() != batchedVersion_) rebuildBatches(world, log);
     const std::array<Vec4, 6> frustum = frustumPlanes(view.viewProjection);
+    // While no filter's mesh was set or a filter destroyed, every member still draws the mesh it was batched with.
+    const bool checkMeshes = MeshFilter::meshChanges() != checkedMeshChanges_;
     auto fillAll = [&] {
         occlusion_.begin(view.viewProjection);
         offerOccluders(view, frustum);
         occlusion_.layOccluders();
         detail_.update(view.viewProjection, view.focalPixels, light.fog ? light.fogEnd : std::numeric_limits<float>::max());
         bool fits = true;
-        for (auto& b : batches_) fits = fillInstances(*b, view, frustum, light) && fits;
+        for (auto& b : batches_) fits = fillInstances(*b, view, frustum, light, checkMeshes) && fits;
         for (MeshRenderer* r : meshless_)
             if (const MeshFilter* f = r->filter(); f && f->mesh() && !f->mesh()->indices.empty()) fits = false;
         return fits;
@@ -671,6 +693,7 @@ void SceneRenderer::drawMeshes(const GraphicsWorld& world, const FrameView& view
         rebuildBatches(world, log);
         fillAll();
     }
+    checkedMeshChanges_ = MeshFilter::meshChanges();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -718,7 +741,10 @@ void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
     // half the triangles to set up and rasterise.
     glEnable(GL_CULL_FACE);
     setCommonUniforms(shadowShader_, view, light);
-    for (auto& b : batches_) drawInstances(b->shadows, b->coarse ? b->coarse : b->mesh);
+    for (auto& b : batches_) {
+        drawInstances(b->shadows, b->coarse ? b->coarse : b->mesh);
+        drawInstances(b->tinyShadows, b->tiny);
+    }
     glDisable(GL_CULL_FACE);
     endShadowPass();
 }

@@ -97,9 +97,10 @@ private:
     static void bindMeshLayout(GLuint array, const GpuMesh& mesh, GLuint instances);
     GpuMesh& gpuMeshOf(const std::shared_ptr<const Mesh>& mesh);
     Batch& batchFor(const std::shared_ptr<const Mesh>& mesh, MeshRenderer& renderer, Log& log);
-    // Lists the members inside the view in drawing order; false when one no longer belongs in the batch (its mesh or
-    // material kind changed).
-    bool fillInstances(Batch& batch, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light);
+    // Lists the members inside the view in drawing order; false when one no longer belongs in the batch (its
+    // material kind changed, or, looked at only with `checkMeshes`, its mesh).
+    bool fillInstances(Batch& batch, const FrameView& view, const std::array<Vec4, 6>& frustum, const Lighting& light,
+                       bool checkMeshes);
     // Draws the list's instances of `mesh`, if it has any (then true).
     bool drawInstances(InstanceList& list, const GpuMesh* mesh);
     // Offers the solid boxes standing in view to the occlusion culler, which keeps the biggest on screen.
@@ -115,6 +116,7 @@ private:
     std::vector<Batch*> drawOrder_;  // this frame's batches with something to draw, in drawing order
     std::vector<MeshRenderer*> meshless_;  // renderers whose filter has no mesh yet
     std::uint64_t batchedVersion_ = ~0ull;
+    std::uint64_t checkedMeshChanges_ = ~0ull;  // MeshFilter::meshChanges() when the members' meshes were last checked
     bool releaseUnused_ = false;
     int meshDrawCalls_ = 0;
     std::size_t trianglesSent_ = 0;

@@ -33,6 +33,19 @@ TEST(FrameTimeLog, SumsUpEachPhaseAndNamesTheWorstFrameWithAndWithoutTheFirst) {
     EXPECT_DOUBLE_EQ(later["mean"], (9 + 98) / 99.0);
 }
 
+TEST(FrameTimeLog, SaysTheRenderScaleTheFramesWereDrawnAt) {
+    FrameTimeLog drawn, headless;
+    for (float scale : {1.0f, 0.95f, 0.85f, 0.85f, 0.8f}) {
+        drawn.add(FrameTimes{}, 0.016, scale);
+        headless.add(FrameTimes{}, 0.016);
+    }
+    const auto scale = drawn.summary()["renderScale"];
+    EXPECT_EQ(scale["median"], 85);
+    EXPECT_EQ(scale["min"], 80);
+    EXPECT_EQ(scale["max"], 100);
+    EXPECT_FALSE(headless.summary().contains("renderScale")) << "nothing drawn, no scale to report";
+}
+
 TEST(FrameTimeLog, AnEmptyRunHasNoFigures) {
     const auto report = FrameTimeLog().summary();
     EXPECT_EQ(report["frames"], 0);

@@ -1,0 +1,27 @@
+#pragma once
+// The offscreen colour and depth target the 3D scene is drawn into when it is not drawn straight into the
+// window: below the full render scale, and for camera motion blur, which reads the target's depth.
+#include <glm/vec2.hpp>
+
+#include "platform/render/Gl.h"
+
+namespace engine {
+
+class SceneTarget {
+public:
+    SceneTarget();
+    // Sends the following drawing to the target, sized `size` (its storage is remade only when that changes).
+    void begin(glm::ivec2 size);
+    // Scales the target up onto the whole window's framebuffer of `window` pixels, filtered bilinearly, and
+    // leaves the window's framebuffer bound with its whole viewport.
+    void drawToWindow(glm::ivec2 window) const;
+    GLuint color() const { return color_.get(); }
+    GLuint depth() const { return depth_.get(); }
+
+private:
+    gl::Framebuffer framebuffer_;
+    gl::Texture color_, depth_;
+    glm::ivec2 size_{0, 0};
+};
+
+}  // namespace engine
