@@ -26,7 +26,6 @@ constexpr double pavementMargin = 4;  // from the block's edge to its buildings
 constexpr double floorHeight = 3.2;
 constexpr double windowWidth = 3.5;
 constexpr int windowsPerTextureRepeat = 4;  // the "facade" texture holds 4 x 4 windows
-constexpr int storeysPerPiece = 8;  // the most storeys of a building body drawn as one box
 // The walking agents' navigation mesh covers the middle blocks of the city (where the missions are) and the
 // streets round them; its build time at every load grows with the area, so the outer blocks are left out.
 constexpr double navigationHalfExtent = 192;  // the 5 x 5 middle blocks and their streets
@@ -61,14 +60,9 @@ private:
     std::uint64_t state_;
 };
 
-double rounded(double v, double places = 2) {
-    const double unit = std::pow(10.0, places);
-    return std::round(v * unit) / unit;
-}
+double rounded(double v) { return std::round(v * 100) / 100; }
 
-json vec(double x, double y, double z, double yPlaces = 2) {
-    return json::array({rounded(x), rounded(y, yPlaces), rounded(z)});
-}
+json vec(double x, double y, double z) { return json::array({rounded(x), rounded(y), rounded(z)}); }
 
 json colour(Rgb c) { return json::array({rounded(c.r), rounded(c.g), rounded(c.b)}); }
 
@@ -83,8 +77,6 @@ struct Box {
     bool solid = false;  // walked on or bumped into: gets a box collider of its own size and, within the
                          // navigation area, is part of the navigation mesh (its top walked on where flat, its
                          // sides in the way)
-    double vOffset = 0;  // where the texture starts up the sides, for a piece of a taller body
-    double places = 2;   // decimal places of its height, its centre's and its texture's scale up the sides
 };
 
 bool inNavigationArea(const Box& b) {
@@ -100,11 +92,10 @@ json object(const std::string& name, const Box& b) {
     json material = {{"color", colour(b.color)}};
     if (!b.texture.empty()) {
         material["texture"] = b.texture;
-        material["textureScale"] = json::array({rounded(b.uScale), rounded(b.vScale, b.places)});
-        if (b.vOffset != 0) material["textureOffset"] = json::array({0, rounded(b.vOffset)});
+        material["textureScale"] = json::array({rounded(b.uScale), rounded(b.vScale)});
     }
     if (b.emissive) material["emissive"] = true;
-    json transform = {{"position", vec(b.x, b.y, b.z, b.places)}, {"scale", vec(b.sx, b.sy, b.sz, b.places)}};
+    json transform = {{"position", vec(b.x, b.y, b.z)}, {"scale", vec(b.sx, b.sy, b.sz)}};
     if (b.yaw != 0) transform["rotation"] = vec(0, b.yaw, 0);
     json components = json::array({{{"type", "MeshFilter"}, {"primitive", "Box"}},
                                    {{"type", "MeshRenderer"}, {"material", material}}});
@@ -181,45 +172,12 @@ json streets() {
     return g;
 }
 
-// A tall body is drawn as stacked pieces of a few storeys each, the facade running on from one to the next, so
-// the renderer can skip the lower pieces of a tower hidden behind a nearer building while its top shows over
-// it. The body itself keeps the collider (and the navigation), a single box as before. Each piece but the top
-// one reaches a little into the next: where the corners of two pieces, placed apart, round differently, the
-// rasteriser would otherwise leave a crack between them, through which the inside of the tower shows. Both
-// pieces' sides there are the same plane with the same colours, so the overlap shows the same picture.
-void addBody(json& block, const std::string& name, const Box& body, int storeys) {
-    constexpr double overlap = floorHeight * windowsPerTextureRepeat / 1000;  // 1.28 cm: 0.001 of the texture
-    const int pieces = (storeys + storeysPerPiece - 1) / storeysPerPiece;
-    if (pieces == 1) {
-        block["children"].push_back(object(name, body));
-        return;
-    }
-    json whole = object(name, body);
-    json& components = whole["components"];
-    components.erase(components.begin(), components.begin() + 2);  // the mesh filter and renderer
-    block["children"].push_back(whole);
-    const double bottom = body.y - body.sy / 2;
-    int below = 0;
-    for (int k = 0; k < pieces; ++k) {
-        const int own = storeys * (k + 1) / pieces - below;
-        Box piece = body;
-        piece.solid = false;
-        piece.places = 4;
-        piece.sy = own * floorHeight + (k + 1 < pieces ? overlap : 0);
-        piece.y = bottom + below * floorHeight + piece.sy / 2;
-        piece.vScale = piece.sy / floorHeight / windowsPerTextureRepeat;
-        piece.vOffset = static_cast<double>(below) / windowsPerTextureRepeat;
-        block["children"].push_back(object(name + " Facade " + std::to_string(k + 1), piece));
-        below += own;
-    }
-}
-
 void addBuilding(json& block, const std::string& name, double x, double z, double w, double d, double h, Random& random) {
     const Rgb c = palette[random.below(static_cast<int>(std::size(palette)))];
     const double base = pavementHeight;
-    const int storeys = static_cast<int>(std::lround(h / floorHeight));
-    addBody(block, name, solid({x, base + h / 2, z, w, h, d, c, "facade", (w + d) / 2 / windowWidth / windowsPerTextureRepeat,
-                                h / floorHeight / windowsPerTextureRepeat}), storeys);
+    block["children"].push_back(object(name, solid({x, base + h / 2, z, w, h, d, c, "facade",
+                                                    (w + d) / 2 / windowWidth / windowsPerTextureRepeat,
+                                                    h / floorHeight / windowsPerTextureRepeat})));
     // The roof slab is solid too, so whoever lands on the roof stands on what is drawn.
     block["children"].push_back(object(name + " Roof", solid({x, base + h + 0.3, z, w + 0.6, 0.6, d + 0.6, c * 0.55})));
     // Tall towers get a narrower top tier.

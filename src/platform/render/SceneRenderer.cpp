@@ -257,44 +257,6 @@ void main() {
 }
 )";
 
-// True when the model matrix neither turns nor shears: its boxes' world boxes are the boxes themselves.
-bool axisAligned(const Mat4& model) {
-    return model[0][1] == 0 && model[0][2] == 0 && model[1][0] == 0 && model[1][2] == 0 && model[2][0] == 0 &&
-           model[2][1] == 0;
-}
-
-// Axis-aligned boxes with the same footprint standing one on (or reaching into) the next: together one box.
-struct StackedColumn {
-    // Within this (in metres) boxes count as stacked: well above the rounding of their corners.
-    static constexpr float tolerance = 1e-3f;
-
-    Mat4 lowest{1.0f};  // the first box's model matrix, its centre and half extent in the world
-    Vec3 lowestCentre{}, lowestExtent{};
-    Vec3 min{}, max{};  // the column's world box
-    int boxes = 0;
-
-    // Starts a column with the box, unless it is turned in the world (then the column stays empty).
-    bool start(const Mat4& model, const Vec3& centre, const Vec3& extent) {
-        boxes = axisAligned(model) ? 1 : 0;
-        lowest = model, lowestCentre = centre, lowestExtent = extent;
-        min = centre - extent, max = centre + extent;
-        return boxes == 1;
-    }
-    // Adds the box when it is axis-aligned, its footprint matches and it meets or overlaps the column.
-    bool stack(const Mat4& model, const Vec3& centre, const Vec3& extent) {
-        const Vec3 low = centre - extent, high = centre + extent;
-        const auto near = [](float a, float b) { return std::abs(a - b) <= tolerance; };
-        if (boxes == 0 || low.y > max.y + tolerance || high.y < min.y - tolerance || !near(low.x, min.x) ||
-            !near(low.z, min.z) || !near(high.x, max.x) || !near(high.z, max.z) || !axisAligned(model))
-            return false;
-        // Where the footprints differ by a rounding, the column keeps within both.
-        min = {std::max(min.x, low.x), std::min(min.y, low.y), std::max(min.z, low.z)};
-        max = {std::min(max.x, high.x), std::max(max.y, high.y), std::min(max.z, high.z)};
-        ++boxes;
-        return true;
-    }
-};
-
 // The planes bounding what a view-projection shows, each as (normal, offset) with the inside positive.
 std::array<Vec4, 6> frustumPlanes(const Mat4& m) {
     const Vec4 row0{m[0][0], m[1][0], m[2][0], m[3][0]}, row1{m[0][1], m[1][1], m[2][1], m[3][1]},
@@ -638,38 +600,21 @@ bool SceneRenderer::drawInstances(InstanceList& list, const GpuMesh* mesh) {
 void SceneRenderer::offerOccluders(const FrameView& view, const std::array<Vec4, 6>& frustum) {
     if (!occlusion_.enabled()) return;
     const Vec4 depthRow = viewDepthRow(view.viewProjection);
-    const auto offer = [&](const Mat4& model, const Bounds& bounds, const Vec3& worldCentre, const Vec3& extent) {
-        // A slab on the ground has nothing under it to hide, yet would cover half the screen.
-        if (liesFlat(extent)) return;
-        const float radius = glm::length(extent), depth = glm::dot(depthRow, Vec4(worldCentre, 1));
-        if (depth <= 0 || !sphereVisible(frustum, worldCentre, radius)) return;
-        occlusion_.offer(model, bounds, radius * view.focalPixels / depth);
-    };
-    // A tall facade is drawn as boxes stacked one on the next, which follow each other in their batch. Each alone
-    // wholly covers none of the buffer's cells along the seams, so a run of them is offered as the box they make.
-    static const Bounds unitBox{Vec3(-0.5f), Vec3(0.5f)};
     for (const auto& b : batches_) {
         if (!b->solid) continue;
         const Bounds& bounds = b->mesh->mesh->bounds;
         const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
-        StackedColumn column;
-        const auto offerColumn = [&] {
-            if (column.boxes == 1) {
-                offer(column.lowest, bounds, column.lowestCentre, column.lowestExtent);
-            } else if (column.boxes > 1) {
-                const Vec3 middle = (column.min + column.max) * 0.5f, size = column.max - column.min;
-                offer(glm::scale(glm::translate(Mat4(1.0f), middle), size), unitBox, middle, size * 0.5f);
-            }
-        };
         // A member whose mesh changed since the batches were built makes the fill rebuild them and start again.
         for (const Transform* t : b->transforms) {
             const Mat4& model = t->localToWorldMatrix();
-            const Vec3 extent = worldHalfExtent(model, half), worldCentre = Vec3(model * Vec4(centre, 1));
-            if (column.stack(model, worldCentre, extent)) continue;
-            offerColumn();
-            if (!column.start(model, worldCentre, extent)) offer(model, bounds, worldCentre, extent);
+            const Vec3 extent = worldHalfExtent(model, half);
+            // A slab on the ground has nothing under it to hide, yet would cover half the screen.
+            if (liesFlat(extent)) continue;
+            const Vec4 worldCentre = model * Vec4(centre, 1);
+            const float radius = glm::length(extent), depth = glm::dot(depthRow, worldCentre);
+            if (depth <= 0 || !sphereVisible(frustum, Vec3(worldCentre), radius)) continue;
+            occlusion_.offer(model, bounds, radius * view.focalPixels / depth);
         }
-        offerColumn();
     }
 }
 
