@@ -56,6 +56,6 @@ void BM_SandboxPhysicsStep20Enemies(benchmark::State& state) {
     bare.countWork(state, world.bulletWorld());
     state.counters["objects"] = static_cast<double>(bare.objects.size());
 }
-BENCHMARK(BM_SandboxPhysicsStep20Enemies)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(2000)->Repetitions(3);
+BENCHMARK(BM_SandboxPhysicsStep20Enemies)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20000)->Repetitions(3);
 
 }  // namespace

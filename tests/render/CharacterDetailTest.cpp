@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/graphics/Mesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/CharacterDetail.h"
 #include "render/Pixels.h"
@@ -113,6 +114,24 @@ TEST(CharacterDetail, AFarCharactersShadowIsTheBlobAlone) {
     EXPECT_EQ(differingPixels(highFrame, lowFrame), 0);
     high.renderer.setShadowQuality(ShadowQuality::Off);
     EXPECT_GT(differingPixels(highFrame, high.frame()), 5) << "the blob is drawn";
+}
+
+// A near character's flattened shadow goes part by part: a part a pixel or two across on screen casts the
+// shadow of its six-sided mesh, a larger one that of its coarse mesh.
+TEST(CharacterDetail, ATinyPartCastsTheShadowOfItsFewestFacets) {
+    CharacterWindow high, off;
+    high.renderer.setShadowQuality(ShadowQuality::High);
+    off.renderer.setShadowQuality(ShadowQuality::Off);
+    json scene = street(0, true);
+    scene["objects"][3]["children"] = json::array({part("Body", "Capsule", {0, 1.15f, 0}, {0.6f, 0.4f, 0.4f}, {0.2f, 0.3f, 0.8f}),
+                                                   part("Hand", "Sphere", {0.4f, 1, 0}, {0.08f, 0.08f, 0.08f}, {0.9f, 0.7f, 0.55f})});
+    high.load(scene);
+    off.load(scene);
+    for (int i = 0; i < 2; ++i) high.frame(), off.frame();  // the shadows find the ground in the first frame
+    const auto triangles = [](const std::shared_ptr<const Mesh>& mesh) { return mesh->indices.size() / 3; };
+    const auto capsule = sharedPrimitive({PrimitiveType::Capsule}), sphere = sharedPrimitive({PrimitiveType::Sphere});
+    EXPECT_EQ(high.renderer.trianglesSent() - off.renderer.trianglesSent(),
+              triangles(capsule->coarse) + triangles(sphere->coarse->coarse));
 }
 
 }  // namespace

@@ -199,13 +199,17 @@ void MaterialWorld::solveConstraints(btContactSolverInfo& info) {
             const Collider* c0 = linkOf(o0)->colliderAt(p.m_index0);
             const Collider* c1 = linkOf(o1)->colliderAt(p.m_index1);
             if (!c0 || !c1) continue;
-            const btVector3 relative = pointVelocity(o0, p.getPositionWorldOnA()) - pointVelocity(o1, p.getPositionWorldOnB());
-            const btVector3 tangential = relative - p.m_normalWorldOnB * relative.dot(p.m_normalWorldOnB);
-            const bool sliding = tangential.length2() > slidingSpeed * slidingSpeed;
             const PhysicMaterial& a = c0->material;
             const PhysicMaterial& b = c1->material;
-            p.m_combinedFriction = sliding ? average(nonNegative(a.dynamicFriction), nonNegative(b.dynamicFriction))
-                                           : average(nonNegative(a.staticFriction), nonNegative(b.staticFriction));
+            const float resting = average(nonNegative(a.staticFriction), nonNegative(b.staticFriction));
+            const float moving = average(nonNegative(a.dynamicFriction), nonNegative(b.dynamicFriction));
+            p.m_combinedFriction = resting;
+            // Most materials have one friction for both, and then how fast the contact slides does not matter.
+            if (moving != resting) {
+                const btVector3 relative = pointVelocity(o0, p.getPositionWorldOnA()) - pointVelocity(o1, p.getPositionWorldOnB());
+                const btVector3 tangential = relative - p.m_normalWorldOnB * relative.dot(p.m_normalWorldOnB);
+                if (tangential.length2() > slidingSpeed * slidingSpeed) p.m_combinedFriction = moving;
+            }
             p.m_combinedRestitution = std::min(average(nonNegative(a.bounciness), nonNegative(b.bounciness)), 1.0f);
         }
     }
@@ -498,6 +502,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         c->body_ = nullptr;
     }
     std::erase(bodies_, &rb);
+    std::erase(stepped_, &rb);
     rb.body_.reset();
     rb.compound_.reset();
     rb.moveTarget_.reset();
@@ -617,7 +622,11 @@ void PhysicsWorld::syncTransforms() {
             ownObjects_[i].layer = c.layer_;
         }
     }
-    for (Rigidbody* rb : bodies_) syncBody(*rb);
+    stepped_.clear();
+    for (Rigidbody* rb : bodies_) {
+        syncBody(*rb);
+        if (!rb->isKinematic_ || rb->moveTarget_) stepped_.push_back(rb);
+    }
 }
 
 bool PhysicsWorld::unchanged(const OwnObject& o) {
@@ -645,7 +654,7 @@ void PhysicsWorld::syncBody(Rigidbody& rb) {
     const std::uint64_t mark = frame.changeMark();
     if (partsChanged(rb, mark != rb.syncedMark_)) rebuildBody(rb);  // takes the body's pose and mark too
     rb.preStepVelocity_ = toVec(body.getLinearVelocity());
-    rb.awakeBeforeStep_ = body.isActive();
+    if (!rb.isKinematic_) rb.awakeBeforeStep_ = body.isActive();  // kinematic bodies never sleep
     if (rb.moveTarget_) {
         rb.placeBody(*rb.moveTarget_, false);  // Bullet derives the kinematic velocity from the move
         return;
@@ -697,7 +706,7 @@ bool PhysicsWorld::partsChanged(Rigidbody& rb, bool bodyMoved) {
 }
 
 void PhysicsWorld::writeBack() {
-    for (Rigidbody* rb : bodies_) {
+    for (Rigidbody* rb : stepped_) {
         Pose pose;
         if (rb->moveTarget_) {
             pose = *rb->moveTarget_;

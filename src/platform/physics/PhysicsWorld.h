@@ -171,6 +171,9 @@ private:
     float dampingStep_ = 0;  // the step the bodies' damping was converted for
 
     std::vector<Rigidbody*> bodies_;
+    // What the write-back visits, in the order of bodies_: the dynamic bodies and the kinematic ones with a
+    // move, as the last sync found them. A still kinematic body (most of a level's) has nothing to write.
+    std::vector<Rigidbody*> stepped_;
     std::vector<OwnObject> ownObjects_;  // colliders with their own Bullet object, in the order they joined
     std::vector<RaycastVehicle*> vehicles_;
     std::vector<ContactRecord> records_;

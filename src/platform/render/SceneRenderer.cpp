@@ -384,7 +384,8 @@ struct SceneRenderer::Batch {
     // with the coarse mesh, and those tinier still in `distant`, drawn with the tiny one), then
     // flat slabs lying on the ground (streets, pavements, the ground itself) highest first, after every batch's
     // standing things.
-    InstanceList standing, small, distant, floor, shadows;
+    // The flattened shadows of characters near enough to have them, those of parts tiny on screen in `tinyShadows`.
+    InstanceList standing, small, distant, floor, shadows, tinyShadows;
     float nearest = 0;      // view depth of the nearest standing instance
     float floorBottom = 0;  // height of the lowest slab's top
     std::vector<Instance> unsorted;
@@ -512,7 +513,9 @@ SceneRenderer::Batch& SceneRenderer::batchFor(const std::shared_ptr<const Mesh>&
         bindMeshLayout(list->array.get(), *batch->mesh, list->buffer.get());
     for (InstanceList* list : {&batch->small, &batch->shadows})
         bindMeshLayout(list->array.get(), batch->coarse ? *batch->coarse : *batch->mesh, list->buffer.get());
-    if (batch->tiny) bindMeshLayout(batch->distant.array.get(), *batch->tiny, batch->distant.buffer.get());
+    if (batch->tiny)
+        for (InstanceList* list : {&batch->distant, &batch->tinyShadows})
+            bindMeshLayout(list->array.get(), *batch->tiny, list->buffer.get());
     batches_.push_back(std::move(batch));
     return *batches_.back();
 }
@@ -564,6 +567,7 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
     b.distantOrder.clear();
     b.floorOrder.clear();
     b.shadows.instances.clear();
+    b.tinyShadows.instances.clear();
     const bool shadows = shadowQuality_ == ShadowQuality::High && light.towardsSun.y > 0;
     const Bounds& bounds = b.mesh->mesh->bounds;
     const Vec3 centre = bounds.center(), half = bounds.size() * 0.5f;
@@ -585,8 +589,13 @@ bool SceneRenderer::fillInstances(Batch& b, const FrameView& view, const std::ar
             caster->hasGround()) {
             const Vec3 normal = caster->groundNormal();
             const Mat4 flat = flattening(light.towardsSun, caster->groundPoint() + normal * shadowLift, normal) * model;
-            if (sphereVisible(frustum, Vec3(flat * Vec4(centre, 1)), radius * scale * 2) && !occlusion_.hides(flat, bounds))
-                b.shadows.instances.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
+            const Vec4 flatCentre = flat * Vec4(centre, 1);
+            if (sphereVisible(frustum, Vec3(flatCentre), radius * scale * 2) && !occlusion_.hides(flat, bounds)) {
+                const float flatDepth = glm::dot(depthRow, flatCentre);
+                const bool tiny = b.tiny && flatDepth > 0 &&
+                                  roundRadius * largestScale(flat) * view.focalPixels < tinyPartBelowPixels * flatDepth;
+                (tiny ? b.tinyShadows : b.shadows).instances.push_back({flat, {0, 0, 0, caster->opacity()}, {}});
+            }
         }
         const Vec4 worldCentre = model * Vec4(centre, 1);
         if (!sphereVisible(frustum, Vec3(worldCentre), radius * scale) || occlusion_.hides(model, bounds)) continue;
@@ -653,8 +662,8 @@ void SceneRenderer::offerOccluders(const FrameView& view, const std::array<Vec4,
             }
         };
         // A member whose mesh changed since the batches were built makes the fill rebuild them and start again.
-        for (const MeshRenderer* r : b->members) {
-            const Mat4& model = r->transform().localToWorldMatrix();
+        for (const Transform* t : b->transforms) {
+            const Mat4& model = t->localToWorldMatrix();
             const Vec3 extent = worldHalfExtent(model, half), worldCentre = Vec3(model * Vec4(centre, 1));
             if (column.stack(model, worldCentre, extent)) continue;
             offerColumn();
@@ -732,7 +741,10 @@ void SceneRenderer::drawShadows(const FrameView& view, const Lighting& light) {
     // half the triangles to set up and rasterise.
     glEnable(GL_CULL_FACE);
     setCommonUniforms(shadowShader_, view, light);
-    for (auto& b : batches_) drawInstances(b->shadows, b->coarse ? b->coarse : b->mesh);
+    for (auto& b : batches_) {
+        drawInstances(b->shadows, b->coarse ? b->coarse : b->mesh);
+        drawInstances(b->tinyShadows, b->tiny);
+    }
     glDisable(GL_CULL_FACE);
     endShadowPass();
 }
