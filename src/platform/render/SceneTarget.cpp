@@ -6,6 +6,22 @@ namespace engine {
 
 namespace {
 
+const char* upscaleVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* upscaleFragment = R"(#version 330 core
+uniform sampler2D uColor;
+in vec2 vUv;
+out vec4 fragColor;
+void main() { fragColor = vec4(texture(uColor, vUv).rgb, 1.0); }
+)";
+
 void allocate(GLuint texture, GLint format, GLenum layout, GLenum type, glm::ivec2 size) {
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, format, size.x, size.y, 0, layout, type, nullptr);
@@ -17,7 +33,12 @@ void allocate(GLuint texture, GLint format, GLenum layout, GLenum type, glm::ive
 
 }  // namespace
 
-SceneTarget::SceneTarget() : framebuffer_(gl::makeFramebuffer()), color_(gl::makeTexture()), depth_(gl::makeTexture()) {}
+SceneTarget::SceneTarget()
+    : upscale_("upscale", upscaleVertex, upscaleFragment),
+      emptyArray_(gl::makeVertexArray()),
+      framebuffer_(gl::makeFramebuffer()),
+      color_(gl::makeTexture()),
+      depth_(gl::makeTexture()) {}
 
 void SceneTarget::begin(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.get());
@@ -35,11 +56,16 @@ void SceneTarget::begin(glm::ivec2 size) {
 }
 
 void SceneTarget::drawToWindow(glm::ivec2 window) const {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, window.x, window.y);  // what follows (the UI) covers the whole window
+    glViewport(0, 0, window.x, window.y);  // what follows (the UI) covers the whole window too
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    upscale_.use();
+    glUniform1i(upscale_.uniform("uColor"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_.get());
+    glBindVertexArray(emptyArray_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 }  // namespace engine

@@ -13,12 +13,15 @@ public:
     // Sends the following drawing to the target, sized `size` (its storage is remade only when that changes).
     void begin(glm::ivec2 size);
     // Scales the target up onto the whole window's framebuffer of `window` pixels, filtered bilinearly, and
-    // leaves the window's framebuffer bound with its whole viewport.
+    // leaves the window's framebuffer bound with its whole viewport. A drawn triangle, not glBlitFramebuffer:
+    // the software renderer's scaled blit takes about a third longer than this pass.
     void drawToWindow(glm::ivec2 window) const;
     GLuint color() const { return color_.get(); }
     GLuint depth() const { return depth_.get(); }
 
 private:
+    gl::ShaderProgram upscale_;
+    gl::VertexArray emptyArray_;
     gl::Framebuffer framebuffer_;
     gl::Texture color_, depth_;
     glm::ivec2 size_{0, 0};
