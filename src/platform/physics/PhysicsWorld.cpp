@@ -269,10 +269,10 @@ void PhysicsWorld::setGravity(const Vec3& gravity) {
     gravity_ = gravity;
     bt_->world.setGravity(toBt(gravity));
     // Bullet hands the new gravity only to awake bodies; sleeping ones get it here and wake to feel it.
-    for (Rigidbody* rb : bodies_)
-        if (rb->useGravity_ && !rb->isKinematic_) {
-            rb->body_->setGravity(toBt(gravity));
-            rb->body_->activate();
+    for (const BodyEntry& b : bodies_)
+        if (b.body->useGravity_ && !b.body->isKinematic_) {
+            b.bullet->setGravity(toBt(gravity));
+            b.bullet->activate();
         }
 }
 
@@ -316,9 +316,9 @@ void PhysicsWorld::refreshFilters() {
         bt_->world.refreshBroadphaseProxy(&o);
     };
     for (const OwnObject& o : ownObjects_) refilter(*o.collider->object_, layerBit(o.collider->layer_));
-    for (Rigidbody* rb : bodies_) {
-        refilter(*rb->body_, layerBits(*rb));
-        if (!rb->isKinematic_) rb->body_->activate();
+    for (const BodyEntry& b : bodies_) {
+        refilter(*b.bullet, layerBits(*b.body));
+        if (!b.body->isKinematic_) b.bullet->activate();
     }
 }
 
@@ -463,7 +463,7 @@ void PhysicsWorld::addBody(Rigidbody& rb) {
     rb.body_ = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(rb.mass_, nullptr, &bt_->emptyShape));
     rb.link_ = {nullptr, &rb, 0};
     rb.body_->setUserPointer(&rb.link_);
-    bodies_.push_back(&rb);
+    bodies_.push_back({&rb, rb.body_.get(), &rb.object(), &rb.transform()});
     // Colliders already in the world that belong to this body from now on.
     std::vector<Collider*> colliders;
     rb.object().getComponentsInChildren(colliders);
@@ -501,7 +501,7 @@ void PhysicsWorld::removeBody(Rigidbody& rb) {
         if (c->object_) removeOwnObject(*c);
         c->body_ = nullptr;
     }
-    std::erase(bodies_, &rb);
+    std::erase_if(bodies_, [&](const BodyEntry& b) { return b.body == &rb; });
     std::erase(stepped_, &rb);
     rb.body_.reset();
     rb.compound_.reset();
@@ -601,7 +601,7 @@ void PhysicsWorld::physicsStep(Engine&, float dt) {
     if (!(dt > 0) || !std::isfinite(dt)) return;
     if (dt != dampingStep_) {
         dampingStep_ = dt;
-        for (Rigidbody* rb : bodies_) rb->applyDamping(dt);
+        for (const BodyEntry& b : bodies_) b.body->applyDamping(dt);
     }
     syncTransforms();
     for (RaycastVehicle* v : vehicles_) v->step(dt);
@@ -623,9 +623,9 @@ void PhysicsWorld::syncTransforms() {
         }
     }
     stepped_.clear();
-    for (Rigidbody* rb : bodies_) {
-        syncBody(*rb);
-        if (!rb->isKinematic_ || rb->moveTarget_) stepped_.push_back(rb);
+    for (const BodyEntry& b : bodies_) {
+        syncBody(b);
+        if (!b.body->isKinematic_ || b.body->moveTarget_) stepped_.push_back(b.body);
     }
 }
 
@@ -648,11 +648,15 @@ void PhysicsWorld::syncCollider(Collider& c) {
     }
 }
 
-void PhysicsWorld::syncBody(Rigidbody& rb) {
-    btRigidBody& body = *rb.body_;
-    Transform& frame = rb.object().transform();
+void PhysicsWorld::syncBody(const BodyEntry& b) {
+    Rigidbody& rb = *b.body;
+    btRigidBody& body = *b.bullet;
+    const Transform& frame = *b.frame;
     const std::uint64_t mark = frame.changeMark();
-    if (partsChanged(rb, mark != rb.syncedMark_)) rebuildBody(rb);  // takes the body's pose and mark too
+    const bool moved = mark != rb.syncedMark_;
+    // An unmoved body whose solids all sit on its own object keeps its shape while that object keeps its layer.
+    const bool partsMayHaveChanged = moved || !rb.partsOnOwnObject_ || b.object->layer() != rb.partsLayer_;
+    if (partsMayHaveChanged && partsChanged(rb, moved)) rebuildBody(rb);  // takes the body's pose and mark too
     rb.preStepVelocity_ = toVec(body.getLinearVelocity());
     if (!rb.isKinematic_) rb.awakeBeforeStep_ = body.isActive();  // kinematic bodies never sleep
     if (rb.moveTarget_) {

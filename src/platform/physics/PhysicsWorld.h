@@ -12,6 +12,7 @@
 
 class btCollisionObject;
 class btDiscreteDynamicsWorld;
+class btRigidBody;
 
 namespace engine {
 
@@ -110,6 +111,15 @@ private:
         int layer;
     };
 
+    // A rigid body as the sync reads it: what it visits of the body each step, each reached from this dense
+    // array at once rather than through the body and then its object.
+    struct BodyEntry {
+        Rigidbody* body;
+        btRigidBody* bullet;
+        const SceneObject* object;
+        const Transform* frame;
+    };
+
     // membership, called by the components
     void addCollider(Collider& c);
     void removeCollider(Collider& c);
@@ -140,7 +150,7 @@ private:
     // Whether the collider is unmoved, on the same layer, since the sync that took its entry.
     static bool unchanged(const OwnObject& o);
     void syncCollider(Collider& c);
-    void syncBody(Rigidbody& rb);
+    void syncBody(const BodyEntry& b);
     // Whether a solid collider of the body moved within it, was scaled or changed layer since the shape
     // was built. A part that is no longer below the body leaves it here.
     bool partsChanged(Rigidbody& rb, bool bodyMoved);
@@ -170,7 +180,7 @@ private:
     std::uint64_t nextOrder_ = 0;
     float dampingStep_ = 0;  // the step the bodies' damping was converted for
 
-    std::vector<Rigidbody*> bodies_;
+    std::vector<BodyEntry> bodies_;
     // What the write-back visits, in the order of bodies_: the dynamic bodies and the kinematic ones with a
     // move, as the last sync found them. A still kinematic body (most of a level's) has nothing to write.
     std::vector<Rigidbody*> stepped_;
