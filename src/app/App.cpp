@@ -61,7 +61,7 @@ Display (for this run; the defaults come from $XDG_CONFIG_HOME/skyline-guardian/
   --vsync on|off         wait for the display between frames
   --shadows high|low|off the characters' and vehicles' shadows: their shapes, round blobs, or none
   --render-scale auto|50..100  draw the 3D view at this per cent of the window's width and height and
-                         scale it up (menus and the HUD stay sharp); auto (the default) lowers it while
+                         scale it up (menus and the HUD stay sharp); 100 is the default; auto lowers it while
                          frames take longer than 1/60 s and raises it again, but holds 100 in a scripted
                          or replayed run and when screenshots are taken
   --screen-shake on|off  shake the camera on big hits and explosions

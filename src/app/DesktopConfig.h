@@ -19,7 +19,7 @@ struct DesktopConfig {
     bool vsync = true;
     bool showFrameRate = false;
     engine::ShadowQuality shadows = engine::ShadowQuality::High;
-    int renderScale = engine::autoRenderScale;  // per cent of the window's sides the 3D view is drawn at, or auto
+    int renderScale = 100;  // per cent of the window's sides the 3D view is drawn at, or engine::autoRenderScale
     bool screenShake = true;  // the camera shakes on big hits and explosions
     bool pauseOnFocusLoss = true;
     bool subtitles = true;  // cutscene subtitles
@@ -33,7 +33,7 @@ std::filesystem::path defaultConfigFile();
 
 // Reads the file:
 //   {"display": {"resolution": "1280x720", "fullscreen": false, "vsync": true, "frameRate": false,
-//                "shadows": "high", "renderScale": "auto", "screenShake": true}, "pauseOnFocusLoss": true,
+//                "shadows": "high", "renderScale": 100, "screenShake": true}, "pauseOnFocusLoss": true,
 //    "subtitles": true,
 //    "controls": {...}}
 // (the controls as `readControls` reads them). A missing file gives the defaults. Each problem is reported on

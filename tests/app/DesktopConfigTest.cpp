@@ -39,7 +39,7 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
     EXPECT_TRUE(none.subtitles);
     EXPECT_FALSE(none.showFrameRate);
     EXPECT_EQ(none.shadows, engine::ShadowQuality::High);
-    EXPECT_EQ(none.renderScale, engine::autoRenderScale);
+    EXPECT_EQ(none.renderScale, 100);
     EXPECT_TRUE(none.screenShake);
     const app::DesktopConfig c = f.load(
         R"({"display": {"resolution": "1920x1080", "fullscreen": true, "vsync": false, "frameRate": true,
@@ -62,10 +62,10 @@ TEST(DesktopConfig, ReadsEveryKeyAndDefaultsWithoutAFile) {
     EXPECT_EQ(app::loadDesktopConfig(f.path, err), c);
 }
 
-TEST(DesktopConfig, TheRenderScaleIsAutoInAnOlderFileAndReadsBackAsSaved) {
+TEST(DesktopConfig, TheRenderScaleIsFullInAnOlderFileAndReadsBackAsSaved) {
     ConfigFile f;
     const app::DesktopConfig old = f.load(R"({"display": {"resolution": "1600x900", "shadows": "off"}})");
-    EXPECT_EQ(old.renderScale, engine::autoRenderScale);
+    EXPECT_EQ(old.renderScale, 100);
     EXPECT_EQ(old.width, 1600);
     EXPECT_EQ(f.err.str(), "") << "a file from before the setting is no problem";
     for (int scale : {engine::autoRenderScale, 50, 85, 100}) {
@@ -79,7 +79,7 @@ TEST(DesktopConfig, TheRenderScaleIsAutoInAnOlderFileAndReadsBackAsSaved) {
     for (const char* bad : {R"("huge")", "30", "101", "true", R"("70.5")"}) {
         std::ostringstream err;
         std::ofstream(f.path) << R"({"display": {"renderScale": )" << bad << "}}";
-        EXPECT_EQ(app::loadDesktopConfig(f.path, err).renderScale, engine::autoRenderScale) << bad;
+        EXPECT_EQ(app::loadDesktopConfig(f.path, err).renderScale, 100) << bad;
         EXPECT_NE(err.str().find(R"(config.json: display.renderScale: expected "auto" or a percentage from 50 to 100)"),
                   std::string::npos)
             << err.str();

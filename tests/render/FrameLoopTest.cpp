@@ -58,6 +58,7 @@ TEST(FrameLoop, TheAutomaticRenderScaleFollowsSlowFramesButHoldsInScriptedRunsAn
         const std::string kind = run;
         clockTicks = 0;
         WindowedEngine e;
+        e.renderer.setRenderScale(autoRenderScale);
         FrameLoopSettings loop;
         loop.frames = 120;
         loop.clock = [] { return steady_clock::time_point(steady_clock::duration(clockTicks += duration_cast<steady_clock::duration>(milliseconds(30)).count())); };

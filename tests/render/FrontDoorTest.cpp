@@ -168,7 +168,7 @@ TEST_F(FrontDoorScreens, TheOptionsKeepTheShadowRenderScaleAndShakeChoicesAtOnce
         ASSERT_FALSE(text.empty()) << size << ": each change is saved while the game runs";
         const auto config = nlohmann::json::parse(text);
         EXPECT_EQ(config["display"]["shadows"], "low") << size;
-        EXPECT_EQ(config["display"]["renderScale"], 100) << size << ": one step down from Auto";
+        EXPECT_EQ(config["display"]["renderScale"], 85) << size << ": one step down from 100 %";
         EXPECT_EQ(config["display"]["screenShake"], false) << size;
     }
 }

@@ -90,8 +90,8 @@ TEST_F(Options, TheShadowRowStepsOffLowHighAndTheShakeRowFlips) {
 
 TEST_F(Options, TheRenderScaleRowStepsThroughTheFixedScalesToAuto) {
     open();
-    EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/RenderScaleValue").text, "Auto") << "the default";
-    EXPECT_EQ(slider("RenderScale").value(), 4);
+    EXPECT_EQ(e.get<Text>("Canvas/Options/Rows/RenderScaleValue").text, "100 %") << "the default";
+    EXPECT_EQ(slider("RenderScale").value(), 3);
     for (const auto& [value, scale, name] : {std::tuple{0.0f, 50, "50 %"}, std::tuple{2.0f, 85, "85 %"},
                                              std::tuple{3.0f, 100, "100 %"}, std::tuple{9.0f, autoRenderScale, "Auto"}}) {
         slider("RenderScale").setValue(value);

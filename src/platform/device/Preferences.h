@@ -16,7 +16,7 @@ struct PlayerChoices {
     bool vsync = true;
     bool showFrameRate = false;
     ShadowQuality shadows = ShadowQuality::High;
-    int renderScale = autoRenderScale;  // a percentage, or autoRenderScale
+    int renderScale = 100;  // a percentage, or autoRenderScale
     bool screenShake = true;
     bool subtitles = true;
     float cameraSensitivity = 1;

@@ -72,7 +72,7 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<SceneTarget> target_;
     std::unique_ptr<MotionBlurPass> blur_;
-    int renderScaleChoice_ = autoRenderScale;
+    int renderScaleChoice_ = 100;
     RenderScaleController autoScale_;
     UiDrawList uiList_;
     Ref<Camera> camera_;
