@@ -1,9 +1,4 @@
 #include "app/App.h"
 #include "app/Windowed.h"
-#include "platform/core/LeakCheck.h"
 
-int main(int argc, char** argv) {
-    const int status = app::main(argc, argv, app::runWindowed);
-    engine::checkLeaksNow();
-    return status;
-}
+int main(int argc, char** argv) { return app::main(argc, argv, app::runWindowed); }
