@@ -4,15 +4,6 @@ namespace engine {
 
 namespace {
 
-const char* blurVertex = R"(#version 330 core
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 const char* blurFragment = R"(#version 330 core
 uniform sampler2D uColor;
 uniform sampler2D uDepth;
@@ -39,7 +30,7 @@ void main() {
 
 }  // namespace
 
-MotionBlurPass::MotionBlurPass() : shader_("motion blur", blurVertex, blurFragment), emptyArray_(gl::makeVertexArray()) {}
+MotionBlurPass::MotionBlurPass() : shader_("motion blur", fullWindowVertex, blurFragment), emptyArray_(gl::makeVertexArray()) {}
 
 void MotionBlurPass::draw(const SceneTarget& scene, glm::ivec2 window, const Mat4& viewProjection,
                           const Mat4& previousViewProjection, float intensity) {

@@ -4,9 +4,7 @@
 
 namespace engine {
 
-namespace {
-
-const char* upscaleVertex = R"(#version 330 core
+const char* const fullWindowVertex = R"(#version 330 core
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -14,6 +12,8 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
+
+namespace {
 
 const char* upscaleFragment = R"(#version 330 core
 uniform sampler2D uColor;
@@ -34,7 +34,7 @@ void allocate(GLuint texture, GLint format, GLenum layout, GLenum type, glm::ive
 }  // namespace
 
 SceneTarget::SceneTarget()
-    : upscale_("upscale", upscaleVertex, upscaleFragment),
+    : upscale_("upscale", fullWindowVertex, upscaleFragment),
       emptyArray_(gl::makeVertexArray()),
       framebuffer_(gl::makeFramebuffer()),
       color_(gl::makeTexture()),

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+// A vertex shader drawing one triangle over the whole window from three vertices without attributes, with the
+// window's corners at `vUv` (0,0) and (1,1): the passes that read the target share it.
+extern const char* const fullWindowVertex;
+
 class SceneTarget {
 public:
     SceneTarget();
